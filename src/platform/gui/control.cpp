@@ -1,0 +1,427 @@
+// TControl and TWinControl: widget ownership, bounds, align and anchor layout, and the
+// translation of Qt's mouse, key and focus events into the platform's single-cast events.
+#include "platform/gui/control.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/classes/property_builders.h"
+#include "platform/gui/guard.h"
+#include "platform/gui/qt_convert.h"
+
+namespace kgui {
+
+// Forwards the events of a control's widgets to the control.
+class ControlFilter : public QObject {
+public:
+  explicit ControlFilter(TControl* c) : control_(c) {}
+  bool eventFilter(QObject* target, QEvent* event) override {
+    return control_ && control_->handleEvent(target, event);
+  }
+  void detach() { control_ = nullptr; }
+
+private:
+  TControl* control_;
+};
+
+const ClassInfo& TControl::staticClassInfo() {
+  using T = TControl;
+  static const ClassInfo info(
+      "TControl", &Component::staticClassInfo(),
+      {ordProp<T, int>("Left", PropKind::Integer, &T::left, &T::setLeft),
+       ordProp<T, int>("Top", PropKind::Integer, &T::top, &T::setTop),
+       ordProp<T, int>("Width", PropKind::Integer, &T::width, &T::setWidth),
+       ordProp<T, int>("Height", PropKind::Integer, &T::height, &T::setHeight),
+       ordProp<T, int>("Align", PropKind::Enumeration, &T::align, &T::setAlign, &alignType(),
+                       alNone),
+       ordProp<T, uint32_t>("Anchors", PropKind::Set, &T::anchors, &T::setAnchors,
+                            &anchorKindType(), setOf({akLeft, akTop})),
+       [] {
+         auto p = ordProp<T, TColor>("Color", PropKind::Integer, &T::color, &T::setColor);
+         p.ident_map = &colorIdents();
+         return p;
+       }(),
+       boolProp<T>("Enabled", &T::enabled, &T::setEnabled, true),
+       classProp<T, TFont>("Font", &T::font),
+       strProp<T>("Hint", &T::hint, &T::setHint),
+       boolProp<T>("Visible", &T::visible, &T::setVisible, true),
+       eventProp<T>("OnClick", &T::OnClick), eventProp<T>("OnDblClick", &T::OnDblClick),
+       eventProp<T>("OnMouseDown", &T::OnMouseDown), eventProp<T>("OnMouseMove", &T::OnMouseMove),
+       eventProp<T>("OnMouseUp", &T::OnMouseUp), eventProp<T>("OnResize", &T::OnResize)});
+  return info;
+}
+
+TControl::TControl(Component* owner, QWidget* widget)
+    : Component(owner), widget_(widget), font_(std::make_unique<TFont>()) {
+  font_->OnChange = [this] {
+    if (!adopting_font_) parent_font_ = false;
+    applyFont();
+  };
+  widget->hide();
+  watch(widget);
+}
+
+TControl::~TControl() {
+  if (parent_) {
+    auto& list = parent_->controls_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  font_->OnChange = nullptr;
+  // A handler may free its own sender; Qt may still be inside that widget's event, so the
+  // widget and the filter go later, and the filter stops forwarding at once.
+  bool later = handlerDepth() > 0;
+  if (filter_) {
+    static_cast<ControlFilter*>(filter_)->detach();
+    later ? filter_->deleteLater() : delete filter_;
+  }
+  if (QWidget* w = widget_) {
+    w->hide();
+    if (later) {
+      w->setParent(nullptr);
+      w->deleteLater();
+    } else {
+      delete w;
+    }
+  }
+}
+
+void TControl::setName(const std::string& name) {
+  Component::setName(name);
+  if (widget_) widget_->setObjectName(qs(name));
+}
+
+void TControl::watch(QWidget* w) {
+  if (!filter_) filter_ = new ControlFilter(this);
+  w->installEventFilter(filter_);
+  if (w == mouseWidget()) w->setMouseTracking(true);
+}
+
+void TControl::setParent(TWinControl* parent) {
+  if (parent == parent_) return;
+  if (parent_) {
+    auto& list = parent_->controls_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (align_ != alNone) parent_->realign(nullptr);
+  }
+  parent_ = parent;
+  if (!widget_) return;
+  widget_->setParent(parent ? parent->container() : nullptr);
+  if (parent) {
+    parent->controls_.push_back(this);
+    if (parent_font_) adoptFont(*parent->font());
+    applyBounds();
+    widget_->setVisible(visible_);
+    if (align_ != alNone) parent->realign(this);
+  } else {
+    widget_->hide();
+  }
+}
+
+void TControl::setBoundsQuietly(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  applyBounds();
+  if (auto* w = dynamic_cast<TWinControl*>(this)) w->clientResized();
+}
+
+void TControl::setBounds(int left, int top, int width, int height) {
+  setBoundsQuietly(left, top, width, height);
+  if (parent_ && align_ != alNone) parent_->realign(this);
+}
+
+void TControl::applyBounds() {
+  if (!widget_) return;
+  syncing_ = true;
+  widget_->setGeometry(left_, top_, width_, height_);
+  syncing_ = false;
+}
+
+void TControl::setAlign(int align) {
+  if (align == align_) return;
+  align_ = align;
+  if (parent_) parent_->realign(this);
+}
+
+void TControl::setVisible(bool visible) {
+  visible_ = visible;
+  if (widget_ && parent_) widget_->setVisible(visible);
+  if (parent_ && align_ != alNone) parent_->realign(this);
+}
+
+bool TControl::showing() const { return widget_ && widget_->isVisible(); }
+
+void TControl::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (widget_) widget_->setEnabled(enabled);
+}
+
+void TControl::setColor(TColor color) {
+  color_ = color;
+  applyColor();
+}
+
+void TControl::applyColor() {
+  if (!widget_) return;
+  QPalette pal = widget_->palette();
+  pal.setColor(QPalette::Window, toQColor(color_));
+  widget_->setPalette(pal);
+  widget_->setAutoFillBackground(true);
+}
+
+void TControl::applyFont() {
+  if (!widget_) return;
+  widget_->setFont(toQFont(*font_));
+  QPalette pal = widget_->palette();
+  QColor c = toQColor(font_->color());
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    pal.setColor(role, c);
+  widget_->setPalette(pal);
+  if (auto* w = dynamic_cast<TWinControl*>(this))
+    for (int i = 0; i < w->controlCount(); ++i)
+      if (w->controls(i)->parent_font_) w->controls(i)->adoptFont(*font_);
+}
+
+void TControl::adoptFont(const TFont& font) {
+  adopting_font_ = true;
+  font_->assign(font);
+  adopting_font_ = false;
+}
+
+void TControl::setParentFont(bool p) {
+  parent_font_ = p;
+  if (p && parent_) adoptFont(*parent_->font());
+}
+
+void TControl::setHint(const std::string& hint) {
+  hint_ = hint;
+  if (widget_) widget_->setToolTip(qs(hint));
+}
+
+void TControl::setCaption(const std::string& caption) {
+  caption_ = caption;
+  applyCaption();
+}
+
+void TControl::invalidate() {
+  if (widget_) widget_->update();
+}
+
+void TControl::repaint() {
+  if (widget_) widget_->repaint();
+}
+
+void TControl::bringToFront() {
+  if (widget_) widget_->raise();
+}
+
+void TControl::sendToBack() {
+  if (widget_) widget_->lower();
+}
+
+void TControl::click() { fire(OnClick, this); }
+
+static TMouseButton mouseButton(Qt::MouseButton b) {
+  return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
+}
+
+void TControl::mouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  fire(OnMouseDown, this, button, shift, x, y);
+}
+
+void TControl::mouseMove(TShiftState shift, int x, int y) { fire(OnMouseMove, this, shift, x, y); }
+
+void TControl::mouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  fire(OnMouseUp, this, button, shift, x, y);
+}
+
+bool TControl::mouseEvent(QEvent* event) {
+  std::weak_ptr<char> alive(alive_);  // a handler may free this control
+  auto* me = static_cast<QMouseEvent*>(event);
+  QPoint p = me->position().toPoint();
+  TShiftState shift = shiftState(me->modifiers(), me->buttons());
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      if (me->button() == Qt::LeftButton) pressed_ = true;
+      mouseDown(mouseButton(me->button()), shift, p.x(), p.y());
+      break;
+    case QEvent::MouseButtonDblClick:
+      fire(OnDblClick, this);
+      if (alive.expired()) return true;
+      mouseDown(mouseButton(me->button()), shift | (1u << ssDouble), p.x(), p.y());
+      break;
+    case QEvent::MouseButtonRelease: {
+      bool was_pressed = pressed_ && me->button() == Qt::LeftButton;
+      if (me->button() == Qt::LeftButton) pressed_ = false;
+      // The button that went up is no longer in buttons(); the platform still reports it.
+      mouseUp(mouseButton(me->button()), shift, p.x(), p.y());
+      if (alive.expired()) return true;
+      if (click_on_release_ && was_pressed && mouseWidget() && mouseWidget()->rect().contains(p))
+        click();
+      break;
+    }
+    case QEvent::MouseMove: mouseMove(shift, p.x(), p.y()); break;
+    default: break;
+  }
+  return alive.expired();
+}
+
+bool TControl::handleEvent(QObject* target, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+      if (target == mouseWidget()) return mouseEvent(event);
+      return false;
+    case QEvent::Resize:
+      if (target == widget_) fire(OnResize, this);
+      return false;
+    default: return false;
+  }
+}
+
+// ---- TWinControl ----
+
+const ClassInfo& TWinControl::staticClassInfo() {
+  using T = TWinControl;
+  static const ClassInfo info("TWinControl", &TControl::staticClassInfo(),
+                              {eventProp<T>("OnEnter", &T::OnEnter),
+                               eventProp<T>("OnExit", &T::OnExit),
+                               eventProp<T>("OnKeyDown", &T::OnKeyDown),
+                               eventProp<T>("OnKeyPress", &T::OnKeyPress),
+                               eventProp<T>("OnKeyUp", &T::OnKeyUp)});
+  return info;
+}
+
+TWinControl::TWinControl(Component* owner, QWidget* widget) : TControl(owner, widget) {}
+
+TWinControl::~TWinControl() {
+  // The platform destroys child controls with their parent, before its own window.
+  while (!controls_.empty()) delete controls_.back();
+}
+
+int TWinControl::clientWidth() const { return width(); }
+int TWinControl::clientHeight() const { return height(); }
+
+TRect TWinControl::alignRect() const { return {0, 0, clientWidth(), clientHeight()}; }
+
+bool TWinControl::focused() const { return widget() && widget()->hasFocus(); }
+
+void TWinControl::setFocus() {
+  if (widget()) widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void TWinControl::clientResized() {
+  int cw = clientWidth(), ch = clientHeight();
+  if (last_client_w_ >= 0 && (cw != last_client_w_ || ch != last_client_h_)) {
+    int dx = cw - last_client_w_, dy = ch - last_client_h_;
+    for (TControl* c : controls_) {
+      if (c->align_ != alNone) continue;
+      uint32_t a = c->anchors_;
+      int l = c->left_, t = c->top_, w = c->width_, h = c->height_;
+      if (a & (1u << akRight)) (a & (1u << akLeft)) ? w += dx : l += dx;
+      if (a & (1u << akBottom)) (a & (1u << akTop)) ? h += dy : t += dy;
+      if (l != c->left_ || t != c->top_ || w != c->width_ || h != c->height_)
+        c->setBoundsQuietly(l, t, w, h);
+    }
+  }
+  last_client_w_ = cw;
+  last_client_h_ = ch;
+  realign();
+}
+
+// The platform's order within one align kind: the control whose layout just changed keeps
+// its place ahead of ties; another goes before a listed one only when strictly above (alTop,
+// alLeft) or at least as low (alBottom, alRight).
+static bool insertBefore(const TControl* c1, const TControl* c2, int kind) {
+  switch (kind) {
+    case alTop: return c1->top() < c2->top();
+    case alBottom: return c1->top() + c1->height() >= c2->top() + c2->height();
+    case alLeft: return c1->left() < c2->left();
+    case alRight: return c1->left() + c1->width() >= c2->left() + c2->width();
+    default: return false;
+  }
+}
+
+void TWinControl::realign(TControl* changed) {
+  if (aligning_) return;
+  aligning_ = true;
+  TRect r = alignRect();
+  for (int kind : {alTop, alBottom, alLeft, alRight, alClient}) {
+    std::vector<TControl*> list;
+    if (changed && changed->align_ == kind && changed->visible_) list.push_back(changed);
+    for (TControl* c : controls_) {
+      if (c == changed || c->align_ != kind || !c->visible_) continue;
+      size_t j = 0;
+      while (j < list.size() && !insertBefore(c, list[j], kind)) ++j;
+      list.insert(list.begin() + static_cast<std::ptrdiff_t>(j), c);
+    }
+    for (TControl* c : list) {
+      int w = c->width_, h = c->height_;
+      switch (kind) {
+        case alTop: c->setBoundsQuietly(r.left, r.top, r.width(), h); r.top += h; break;
+        case alBottom: r.bottom -= h; c->setBoundsQuietly(r.left, r.bottom, r.width(), h); break;
+        case alLeft: c->setBoundsQuietly(r.left, r.top, w, r.height()); r.left += w; break;
+        case alRight: r.right -= w; c->setBoundsQuietly(r.right, r.top, w, r.height()); break;
+        default: c->setBoundsQuietly(r.left, r.top, r.width(), r.height()); break;
+      }
+    }
+  }
+  aligning_ = false;
+}
+
+bool TWinControl::keyEvent(QEvent* event) {
+  auto* ke = static_cast<QKeyEvent*>(event);
+  TShiftState shift = shiftState(ke->modifiers(), Qt::NoButton);
+  int key = virtualKey(ke->key());
+  if (event->type() == QEvent::KeyRelease) {
+    if (key && OnKeyUp) {
+      fire(OnKeyUp, this, key, shift);
+      return key == 0;
+    }
+    return false;
+  }
+  if (key && OnKeyDown) {
+    fire(OnKeyDown, this, key, shift);
+    if (key == 0) return true;  // the handler swallowed the key
+  }
+  if (OnKeyPress) {
+    // The character the platform passes: Ctrl+letter gives 1..26, Return 13, Escape 27.
+    char ch = 0;
+    int k = ke->key();
+    if ((ke->modifiers() & Qt::ControlModifier) && k >= Qt::Key_A && k <= Qt::Key_Z)
+      ch = static_cast<char>(k - Qt::Key_A + 1);
+    else if (k == Qt::Key_Return || k == Qt::Key_Enter) ch = 13;
+    else if (k == Qt::Key_Escape) ch = 27;
+    else if (k == Qt::Key_Backspace) ch = 8;
+    else if (ke->text().size() == 1 && ke->text()[0].unicode() < 128)
+      ch = static_cast<char>(ke->text()[0].unicode());
+    if (ch) {
+      fire(OnKeyPress, this, ch);
+      if (ch == 0) return true;
+    }
+  }
+  return false;
+}
+
+bool TWinControl::handleEvent(QObject* target, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      if (target == widget()) return keyEvent(event);
+      return false;
+    case QEvent::FocusIn:
+      if (target == widget()) fire(OnEnter, this);
+      return false;
+    case QEvent::FocusOut:
+      if (target == widget()) fire(OnExit, this);
+      return false;
+    default: return TControl::handleEvent(target, event);
+  }
+}
+
+}  // namespace kgui

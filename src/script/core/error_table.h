@@ -1,0 +1,77 @@
+// The one table of script errors that the engine and the built-in objects raise: each
+// kind with its error name and its message text.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace kestrin::script {
+
+class Value;
+
+// X(kind, error name, text). Each "%s" of a text takes the next detail given at the raise.
+// A new error is one row here; host objects add their rows in the same form.
+#define KESTRIN_SCRIPT_ERRORS(X)                                                      \
+  /* Compile errors: the text is followed by ": Text( token )". */                    \
+  X(TooDeeplyNested, "ESyntaxError", "too deeply nested")                             \
+  X(LibraryNotOpened, "ESyntaxError", "can not open: %s")                             \
+  X(CircularImport, "ESyntaxError", "circular import: %s")                            \
+  X(TooManyImports, "ESyntaxError", "too many imports: %s")                           \
+  X(CatchMissing, "ESyntaxError", "not found catch-statement")                        \
+  /* Control flow that reached a place where it has no meaning. */                    \
+  X(Break, "ESyntaxError", "break")                                                   \
+  X(Continue, "ESyntaxError", "continue")                                             \
+  X(Super, "ESyntaxError", "super")                                                   \
+  X(CaseOutsideSwitch, "ESyntaxError", "switch case: or default:")                    \
+  X(Thrown, "EThrow", "")                                                             \
+  /* Values of the wrong kind. */                                                     \
+  X(ForInVariable, "ETypeError", "need variable - for..in")                           \
+  X(ForInObject, "ETypeError", "need object,array or collection - for..in")           \
+  X(WithObject, "ETypeError", "need object - with")                                   \
+  X(RegExpCase, "ETypeError", "regexp case needs the RegExp object")                  \
+  X(OperandType, "ETypeError", "%s")                                                  \
+  X(OperandTypes, "ETypeError", "%s - %s")                                            \
+  X(ApplyArguments, "ETypeError", "%s.apply arguments error")                         \
+  X(CannotAssign, "ETypeError", "can not assign - %s")                                \
+  X(StringTooLong, "ETypeError", "string too long")                                   \
+  X(NoArrayClass, "ETypeError", "no Array class")                                     \
+  /* Names that are not there. */                                                     \
+  X(OperandName, "ENameError", "")                                                    \
+  X(Undefined, "ENameError", "undefined - %s")                                        \
+  X(MemberMissing, "ENameError", "%s")                                                \
+  X(KeyMissing, "EKeyError", "%s")                                                    \
+  X(MemberError, "ENameError", "member error %s")                                     \
+  X(MemberAssign, "ENameError", "member assign error %s")                             \
+  X(PrototypeAssign, "ENameError", "prototype assign error %s")                       \
+  X(ConstructorError, "ENameError", "create object constructor error %s")             \
+  X(CreateObject, "ENameError", "create object error %s")                             \
+  X(NamespaceNotFound, "ENameError", "namespace not found: %s")                       \
+  /* Calls. */                                                                        \
+  X(NeedFunctionOrObject, "ECallError", "call function error,need function or object") \
+  X(StackOverflow, "ECallError", "stack overflow")                                    \
+  X(UnsupportedFunction, "ECallError", "not support function type")                   \
+  /* Lists and strings past their bounds. */                                          \
+  X(ValueListIndex, "EIndexError", "List index out of bounds (%s)")                   \
+  X(ListIndex, "EIndexError", "list index out of bounds (%s)")                        \
+  X(ListCount, "EIndexError", "list count out of bounds (%s)")                        \
+  X(ListTooLong, "EIndexError", "list too long")                                      \
+  X(AppendTooLong, "EStringError", "string too long")
+
+enum class ScriptError : uint8_t {
+#define KESTRIN_SCRIPT_ERROR_KIND(kind, name, text) kind,
+  KESTRIN_SCRIPT_ERRORS(KESTRIN_SCRIPT_ERROR_KIND)
+#undef KESTRIN_SCRIPT_ERROR_KIND
+};
+
+using ErrorDetails = std::initializer_list<std::string_view>;
+
+// The error name of a kind ("ETypeError").
+std::string_view ErrorName(ScriptError kind);
+// The message text of a kind with its details in place of "%s".
+std::string ErrorText(ScriptError kind, ErrorDetails details = {});
+// Raises the kind as EJThrow; `value` (null when not given) travels with it.
+[[noreturn]] void RaiseError(ScriptError kind, ErrorDetails details = {}, const Value* value = nullptr);
+
+}  // namespace kestrin::script

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "../common/median_reporter.h"
+#include "../common/peer_timing.h"
 #include "base/convert.h"
 #include "script/objects/net/ftp_client.h"
 #include "support/peer_process.h"
@@ -56,17 +56,6 @@ void BM_KestrinFtpActive(benchmark::State& state) { download(state, false); }
 BENCHMARK(BM_KestrinFtpPassive)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KestrinFtpActive)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
-double command_seconds(const std::string& command, int runs) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    if (kestrin::test::run_command(command + " >/dev/null 2>&1") != 0) return -1;
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 double ftplib_seconds(const std::string& mode) {
   std::string out;
   const std::string script = std::string(KESTRIN_SOURCE_DIR) + "/bench/net/ftplib_time.py";
@@ -75,16 +64,6 @@ double ftplib_seconds(const std::string& mode) {
                                  &out) != 0)
     return -1;
   return kestrin::TryStrToFloat(out.substr(0, out.find('\n'))).value_or(-1);
-}
-
-void report(const std::string& name, double ours, const std::string& peer, double theirs) {
-  if (theirs <= 0) {
-    std::cout << peer << " could not be timed\n";
-    return;
-  }
-  std::cout << kestrin::Format("%s: %.3f s; %s %.3f s; time ratio %.2f (below 1: Kestrin faster)",
-                               {name, ours, peer, theirs, ours / theirs})
-            << '\n';
 }
 
 }  // namespace
@@ -115,16 +94,16 @@ int main(int argc, char** argv) {
   const std::string url = "ftp://test:secret@127.0.0.1:" + std::to_string(ftp_port) + "/big.bin";
   const double ftplib_passive = ftplib_seconds("passive");
   const double ftplib_active = ftplib_seconds("active");
-  const double curl_passive = command_seconds("curl -s -o '" + out_file + "' '" + url + "'", 3);
-  const double curl_active = command_seconds("curl -s -P 127.0.0.1 -o '" + out_file + "' '" + url + "'", 3);
+  const double curl_passive = kestrin::bench::CommandSeconds("curl -s -o '" + out_file + "' '" + url + "'", 3);
+  const double curl_active = kestrin::bench::CommandSeconds("curl -s -P 127.0.0.1 -o '" + out_file + "' '" + url + "'", 3);
   for (const auto& [name, seconds] : reporter.medians) {
     if (name == "BM_KestrinFtpPassive") {
-      report("FTP download 10^9 B, passive", seconds, "ftplib retrbinary", ftplib_passive);
-      report("FTP download 10^9 B, passive", seconds, "curl", curl_passive);
+      kestrin::bench::ReportRatio("FTP download 10^9 B, passive", seconds, "ftplib retrbinary", ftplib_passive);
+      kestrin::bench::ReportRatio("FTP download 10^9 B, passive", seconds, "curl", curl_passive);
     }
     if (name == "BM_KestrinFtpActive") {
-      report("FTP download 10^9 B, active", seconds, "ftplib retrbinary", ftplib_active);
-      report("FTP download 10^9 B, active", seconds, "curl -P", curl_active);
+      kestrin::bench::ReportRatio("FTP download 10^9 B, active", seconds, "ftplib retrbinary", ftplib_active);
+      kestrin::bench::ReportRatio("FTP download 10^9 B, active", seconds, "curl -P", curl_active);
     }
   }
   std::cout << kestrin::Format("peak RSS of the Kestrin downloads: %.1f MB", {peak / 1e6}) << '\n';

@@ -4,13 +4,16 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/convert.h"
 #include "base/cp932.h"
 #include "base/text_file.h"
 #include "script/objects/net/http.h"
+#include "script/objects/net/https.h"
 #include "script/objects/net/socket_errors.h"
 #include "support/scripted_peer.h"
 #include "support/temp_dir.h"
@@ -239,6 +242,126 @@ TEST(Http, UrlCredentialsStayWithTheirHost) {
   EXPECT_EQ(second.Received()[0].find("Authorization"), std::string::npos);
 }
 
+// Authorization and Cookie, from the URL or set by the script, go on with a redirect only
+// to the same scheme, host and port.
+TEST(Http, RedirectsKeepCredentialsOnTheirOrigin) {
+  const struct {
+    const char* name;
+    bool other_host;  // kestrin.test instead of 127.0.0.1
+    bool same_port;   // back to the first peer
+    bool keeps;
+  } cases[] = {{"another port", false, false, false}, {"another host", true, false, false}, {"same origin", false, true, true}};
+  for (const auto& c : cases) {
+    ScriptedPeer second;
+    answer(second, "HTTP/1.0 200 OK\r\n\r\nsecond");
+    ScriptedPeer first;
+    first.ReadUntil("\r\n\r\n");
+    first.Send(std::string("HTTP/1.0 302 Found\r\nLocation: http://") + (c.other_host ? "kestrin.test" : "127.0.0.1") +
+               ":@PORT@/x\r\n\r\n");
+    first.NextConnection().ReadUntil("\r\n\r\n").Send("HTTP/1.0 200 OK\r\n\r\nsecond");
+    // The Location's port is the first peer's own or the second's, known only now.
+    TnHTTP http(65536);
+    http.AutoRedirect = true;
+    http.OnResponseHeader = [&](TnHTTP&, const std::string&, const std::string&, const std::string&, std::string&,
+                                int&, TResponseHeader& headers) {
+      std::string location = headers.GetHeader("location");
+      const size_t at = location.find("@PORT@");
+      if (at != std::string::npos)
+        location.replace(at, 6, std::to_string(c.same_port ? first.port() : second.port()));
+      headers.SetHeader("location", location);
+    };
+    first.Start(c.same_port ? 2 : 1);
+    http.RequestHeader.SetHeader("Cookie", "session=secret");
+    std::string data;
+    http.Get("http://user:pass@127.0.0.1:" + std::to_string(first.port()) + "/", data);
+    EXPECT_EQ(data, "second") << c.name;
+    const std::string sent_first = first.Received()[0];
+    EXPECT_NE(sent_first.find("Authorization: Basic dXNlcjpwYXNz\r\n"), std::string::npos) << c.name;
+    EXPECT_NE(sent_first.find("Cookie: session=secret\r\n"), std::string::npos) << c.name;
+    const std::string sent_second = c.same_port ? first.Received()[1] : second.Received()[0];
+    EXPECT_EQ(sent_second.find("Authorization") != std::string::npos, c.keeps) << c.name << sent_second;
+    EXPECT_EQ(sent_second.find("Cookie") != std::string::npos, c.keeps) << c.name << sent_second;
+  }
+}
+
+// A Location of another protocol ends the request at once: nothing connects to it.
+TEST(Http, RedirectsToOtherProtocolsEndTheRequest) {
+  for (const char* scheme : {"ftp", "file", "gopher"}) {
+    ScriptedPeer target;
+    target.Hold(100);
+    target.Start();
+    ScriptedPeer peer;
+    answer(peer, std::string("HTTP/1.0 301 Moved\r\nLocation: ") + scheme + "://127.0.0.1:" +
+                     std::to_string(target.port()) + "/etc/passwd\r\n\r\n");
+    TnHTTP http(65536);
+    http.AutoRedirect = true;
+    std::string data;
+    try {
+      http.Get(url(peer, "/"), data);
+      ADD_FAILURE() << scheme;
+    } catch (const ELocalError& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, 28), "redirect to another protocol") << scheme;
+    }
+    EXPECT_EQ(target.accepted(), 0) << scheme;
+  }
+}
+
+// Lengths that differ, or that are no decimal number, leave the body's end unknown: a
+// protocol error for both clients, never a cut body reported as success.
+TEST(Http, ConflictingOrInvalidLengthsAreProtocolErrors) {
+  const struct {
+    const char* lengths;
+    const char* http_error;  // "" when the body reads whole
+    const char* https_error;
+  } cases[] = {
+      {"Content-Length: 10\r\nContent-Length: 5\r\n", "conflicting Content-Length", "socket error no.12152"},
+      {"Content-Length: 10, 5\r\n", "conflicting Content-Length", "socket error no.12152"},
+      {"Content-Length: -5\r\n", "invalid Content-Length", "socket error no.12152"},
+      {"Content-Length: abc\r\n", "invalid Content-Length", "socket error no.12152"},
+      {"Content-Length: \r\n", "invalid Content-Length", "socket error no.12152"},
+      {"Content-Length: 10, 10\r\nContent-Length: 10\r\n", "", ""},
+  };
+  for (const auto& c : cases) {
+    for (const bool tls_client : {false, true}) {
+      ScriptedPeer peer;
+      answer(peer, std::string("HTTP/1.1 200 OK\r\n") + c.lengths + "\r\n0123456789");
+      std::unique_ptr<TnHTTP> client = tls_client ? std::make_unique<TnHTTPS>(65536) : std::make_unique<TnHTTP>(65536);
+      std::string data, error;
+      try {
+        client->Get(url(peer, "/"), data);
+      } catch (const EnSocket& e) {
+        error = e.what();
+      }
+      EXPECT_EQ(error, tls_client ? c.https_error : c.http_error) << c.lengths;
+      EXPECT_EQ(data, error.empty() ? "0123456789" : "") << c.lengths;
+      if (error.empty()) {
+        EXPECT_EQ(client->ContentLength, 10);
+      }
+    }
+  }
+}
+
+// The user part ends at the last "@" and is percent-decoded for Basic authentication; the
+// fragment stays home; a backslash where the host ends is refused before any connection.
+TEST(Http, UrlsAreTakenApartAsTheServerReadsThem) {
+  ScriptedPeer peer;
+  answer(peer, "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok", 2);
+  const std::string port = std::to_string(peer.port());
+  TnHTTP http(65536);
+  std::string data;
+  http.Get("http://us%40r:p@ss@127.0.0.1:" + port + "/doc?q=1#part", data);
+  http.RequestHeader.Reset();
+  http.Get("http://127.0.0.1:" + port + "#top", data);
+  EXPECT_EQ(data, "okok");
+  EXPECT_THROW(http.Get("http://127.0.0.1:" + port + "\\@kestrin.test/", data), ELocalError);
+  const auto& received = peer.Received();
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].substr(0, received[0].find("\r\n")), "GET /doc?q=1 HTTP/1.0");
+  EXPECT_NE(received[0].find("Authorization: Basic " + EncodeBase64("us@r:p@ss") + "\r\n"), std::string::npos);
+  EXPECT_NE(received[0].find("Host: 127.0.0.1:" + port + "\r\n"), std::string::npos);
+  EXPECT_EQ(received[1].substr(0, received[1].find("\r\n")), "GET / HTTP/1.0");
+}
+
 TEST(Http, BodiesAreFramed) {
   {  // kept open after the length: the body ends at its length, at once
     ScriptedPeer peer;
@@ -302,6 +425,14 @@ TEST(Http, FilesAreReplacedOnlyByCompleteBodies) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
+  // Through a symbolic link the file it names is replaced and the link stays.
+  std::filesystem::create_symlink(path, dir.file("link.bin"));
+  ScriptedPeer again;
+  answer(again, "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nnewer");
+  http.GetFile(url(again, "/"), dir.file("link.bin"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.bin")));
+  ASSERT_TRUE(read_file_bytes(path, bytes));
+  EXPECT_EQ(bytes, "newer");
 }
 
 TEST(Http, StatusLinesAndEvents) {

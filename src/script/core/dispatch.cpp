@@ -1,8 +1,10 @@
-// The automation interface: results and their failure texts, the base dispatch, and the
-// interface behind a value.
+// The automation interface: results and their failure texts, the base dispatch, the
+// interface behind a value, and the conversions between variants and script values.
 #include "script/core/dispatch.h"
 
+#include "script/core/engine_base.h"
 #include "script/core/object.h"
+#include "script/core/overload.h"
 
 namespace kestrin::script {
 namespace {
@@ -45,6 +47,36 @@ AutomationResult Dispatch::GetIDsOfNames(std::string_view, int32_t& dispid) {
 
 AutomationResult Dispatch::Invoke(int32_t, uint16_t, const std::vector<Variant>&, bool) {
   return AutomationResult::Failure(kENotImpl);
+}
+
+Value VariantToValue(const Variant& v, BaseEngine* engine) {
+  return std::visit(Overload{
+      [](std::monostate) { return Value(); },
+      [](VariantNull) { return Value::Null(); },
+      [](int32_t i) { return Value::Integer(i); },
+      [](double d) { return Value::Double(d); },
+      [](const std::string& s) { return Value::String(s); },
+      [](bool b) { return Value::Bool(b); },
+      [engine](VariantDate d) { return engine ? engine->NewDate(d.days) : Value(); },
+      [engine](const VariantDispatch& d) { return engine ? engine->WrapDispatch(d.v) : d.v; },
+  }, v);
+}
+
+Variant ValueToVariant(const Value& v) {
+  switch (v.type()) {
+    case vtNull: return VariantNull{};
+    case vtInteger: return v.integer();
+    case vtDouble: return v.dbl();
+    case vtBool: return v.boolean();
+    case vtString: return std::string(v.text());
+    case vtDispatch: return VariantDispatch{v};
+    case vtObject: {
+      Variant out;
+      if (v.object()->ToVariant(out)) return out;
+      return std::monostate{};
+    }
+    default: return std::monostate{};
+  }
 }
 
 Dispatch* DispatchOf(const Value& v) {

@@ -1,6 +1,7 @@
 // The automation interface behind a dispatch value (member ids by name, invoke, type
 // information, the first connection point, an item enumerator), and what the interpreter's
-// for-in asks of automation collections. The automation host objects (script/objects)
+// for-in asks of automation collections, and the conversions between script values and
+// automation variants. The automation host objects (script/objects)
 // implement and use it; the engine only holds, converts and enumerates such values.
 #pragma once
 
@@ -10,10 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "script/core/refcount.h"
 #include "script/core/variant.h"
 
 namespace kestrin::script {
+
+class BaseEngine;
 
 // Dispatch identifiers of fixed meaning.
 inline constexpr int32_t kDispidValue = 0;         // the default member
@@ -80,7 +82,7 @@ public:
 
 // An automation object. Counted by the dispatch values that name it; the base answers
 // every call with "not implemented".
-class Dispatch : public RcHeader {
+class Dispatch : public CountedPayload {
 public:
   virtual ~Dispatch() = default;
   virtual AutomationResult GetIDsOfNames(std::string_view name, int32_t& dispid);
@@ -110,6 +112,15 @@ public:
   virtual Value GetCurrentItem() = 0;
   virtual void MoveNext() = 0;
 };
+
+// null -> null; integers -> integer; doubles -> double; strings -> string; bool -> bool;
+// a date -> a new Date object (undefined without an engine); a dispatch interface -> a
+// new ActiveXObject through the engine (a dispatch value without one); empty ->
+// undefined.
+Value VariantToValue(const Variant& v, BaseEngine* engine);
+// null, integer, double, bool, string and dispatch map directly; objects give what their
+// ToVariant answers; undefined, functions, infinities, NaN and other values give empty.
+Variant ValueToVariant(const Value& v);
 
 // The interface of a dispatch value or of an ActiveXObject; null for anything else.
 Dispatch* DispatchOf(const Value& v);

@@ -150,9 +150,8 @@ bool TJEngine::FindFunction(const StrRef& name, Value& fn) {
   return true;
 }
 
-Value TJEngine::WrapDispatch(Dispatch* d) {
-  Value disp = Value::Disp(d);
-  if (!d || !factory_->HasClass("ActiveXObject")) return disp;
+Value TJEngine::WrapDispatch(const Value& disp) {
+  if (!disp.dispatch<CountedPayload>() || !factory_->HasClass("ActiveXObject")) return disp;
   TJValueList p{disp};
   Value wrapped = factory_->Create("ActiveXObject", &p);
   return wrapped.object() ? wrapped : disp;

@@ -51,6 +51,16 @@ inline constexpr std::chrono::milliseconds kEventLoopWait{50};
 inline constexpr int32_t kPollCountdown = 1000;
 inline constexpr std::chrono::milliseconds kPollInterval{50};
 
+// A script's throw (or an error the interpreter found) on its way through C++ frames, such
+// as a native that called back into the script: it carries the thrown value, so that a try
+// further out catches the same value.
+class EJScriptThrow : public EJThrow {
+public:
+  EJScriptThrow(std::string error_name, std::string message, Value value)
+      : EJThrow(std::move(error_name), std::move(message)), value(std::move(value)) {}
+  Value value;
+};
+
 // Execution flags of statements.
 enum ExecFlag : unsigned {
   efInVar = 1u << 0,     // declarations go to the local scope
@@ -80,13 +90,14 @@ public:
 
   // BaseEngine.
   TJObjectFactory& Factory() override { return *factory_; }
+  TJObject* Prototype(const StrRef& class_name) override { return factory_->GetPrototype(class_name); }
   bool Running() const override { return running_; }
   bool HoldsEvents() const override { return polling_; }
   Value NewArray(const TJValueList& items) override;
   void CallFunction(IJFunction& fn, TJValueList* params, Value& result, TJObject* self) override;
   bool FindFunction(const StrRef& name, Value& fn) override;
   // A new ActiveXObject over the interface when the class is registered, else the value.
-  Value WrapDispatch(Dispatch* d) override;
+  Value WrapDispatch(const Value& disp) override;
   // A Date object (made through the class factory) for a local day count.
   Value NewDate(double days) override;
 

@@ -8,6 +8,7 @@ namespace kestrin::script {
 
 class TJObjectFactory;
 class IJFunction;
+class TJValueList;
 
 // Objects hold their engine weakly: an object that outlives its engine sees none.
 class BaseEngine {
@@ -18,6 +19,8 @@ public:
   virtual ~BaseEngine() = default;
   WeakCell* WeakHandle() { return anchor_.Cell(this); }
   virtual TJObjectFactory& Factory() = 0;
+  // The effective prototype of a class name (the factory's; made and kept on first use).
+  virtual TJObject* Prototype(const StrRef& class_name) = 0;
   // True while a script runs (event sources fire only then).
   virtual bool Running() const = 0;
   // True while the host polls its windows from inside a running statement: events then
@@ -31,8 +34,8 @@ public:
   virtual bool FindFunction(const StrRef& name, Value& fn) = 0;
   // A new Date object for a local date-time (days since 1899-12-30).
   virtual Value NewDate(double /*days*/) { return Value(); }
-  // A new ActiveXObject wrapping an automation interface.
-  virtual Value WrapDispatch(Dispatch* d) { return Value::Disp(d); }
+  // A new ActiveXObject wrapping the automation interface of a dispatch value.
+  virtual Value WrapDispatch(const Value& disp) { return disp; }
 
 private:
   WeakAnchor anchor_;

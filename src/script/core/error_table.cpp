@@ -38,8 +38,8 @@ std::string ErrorText(ScriptError kind, ErrorDetails details) {
   return out;
 }
 
-void RaiseError(ScriptError kind, ErrorDetails details, const Value* value) {
-  throw EJThrow(std::string(ErrorName(kind)), ErrorText(kind, details), value);
+void RaiseError(ScriptError kind, ErrorDetails details) {
+  throw EJThrow(std::string(ErrorName(kind)), ErrorText(kind, details));
 }
 
 }  // namespace kestrin::script

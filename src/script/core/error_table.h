@@ -9,8 +9,6 @@
 
 namespace kestrin::script {
 
-class Value;
-
 // X(kind, error name, text). Each "%s" of a text takes the next detail given at the raise.
 // A new error is one row here; host objects add their rows in the same form.
 #define KESTRIN_SCRIPT_ERRORS(X)                                                      \
@@ -137,7 +135,7 @@ using ErrorDetails = std::initializer_list<std::string_view>;
 std::string_view ErrorName(ScriptError kind);
 // The message text of a kind with its details in place of "%s".
 std::string ErrorText(ScriptError kind, ErrorDetails details = {});
-// Raises the kind as EJThrow; `value` (null when not given) travels with it.
-[[noreturn]] void RaiseError(ScriptError kind, ErrorDetails details = {}, const Value* value = nullptr);
+// Raises the kind as EJThrow.
+[[noreturn]] void RaiseError(ScriptError kind, ErrorDetails details = {});
 
 }  // namespace kestrin::script

@@ -5,8 +5,6 @@
 #include <exception>
 #include <string>
 
-#include "script/core/value.h"
-
 namespace kestrin::script {
 
 // How a statement ended. The interpreter carries break, continue, return, the script's
@@ -45,11 +43,6 @@ class EJContinue : public EJStatement {
 public:
   EJContinue() : EJStatement("continue") {}
 };
-class EJReturn : public EJStatement {
-public:
-  explicit EJReturn(Value v) : EJStatement("return"), value(std::move(v)) {}
-  Value value;
-};
 // The script functions that end the script; no message.
 class EJExit : public EJStatement {
 public:
@@ -73,14 +66,13 @@ public:
   using EJException::EJException;
 };
 
-// A run-time error with its error name ("ETypeError") and a value (null unless given).
+// A run-time error with its error name ("ETypeError"). What a script throws travels as
+// the engine's own descendant of EJThrow, which carries the thrown value.
 class EJRuntimeError : public EJError {
 public:
-  EJRuntimeError(std::string error_name, std::string message, const Value* value = nullptr)
-      : EJError(std::move(message)), error_name(std::move(error_name)),
-        value(value ? *value : Value::Null()) {}
+  EJRuntimeError(std::string error_name, std::string message)
+      : EJError(std::move(message)), error_name(std::move(error_name)) {}
   std::string error_name;
-  Value value;
 };
 
 // Every script error raised by the engine and the host objects, and the script's throw.
@@ -92,8 +84,8 @@ public:
 // A compile error with its line; error name "ESyntaxError".
 class EJSyntaxError : public EJRuntimeError {
 public:
-  EJSyntaxError(int32_t line, std::string message, const Value* value = nullptr)
-      : EJRuntimeError("ESyntaxError", std::move(message), value), line_no(line) {}
+  EJSyntaxError(int32_t line, std::string message)
+      : EJRuntimeError("ESyntaxError", std::move(message)), line_no(line) {}
   int32_t line_no;
 };
 

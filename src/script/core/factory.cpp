@@ -37,24 +37,7 @@ void TJObjectFactory::Register(TJObject* obj) {
   AddObject(obj);
 }
 
-void TJObjectFactory::AddObject(TJObject* obj) {
-  if (obj->factory_ || obj->Dead()) return;
-  obj->factory_ = this;
-  obj->prev_ = nullptr;
-  obj->next_ = head_;
-  if (head_) head_->prev_ = obj;
-  head_ = obj;
-  ++count_;
-}
-
-void TJObjectFactory::Unlink(TJObject* obj) {
-  if (obj->prev_) obj->prev_->next_ = obj->next_;
-  else head_ = obj->next_;
-  if (obj->next_) obj->next_->prev_ = obj->prev_;
-  obj->prev_ = obj->next_ = nullptr;
-  obj->factory_ = nullptr;
-  --count_;
-}
+void TJObjectFactory::AddObject(TJObject* obj) { objects_.Add(obj); }
 
 TJObject* TJObjectFactory::GetPrototype(const StrRef& name) {
   if (Value* v = prototypes_.Find(name.view())) {
@@ -90,9 +73,9 @@ void TJObjectFactory::Clear() {
   // Phase 1: hold every kept object, so that nothing is freed while objects are killed.
   std::vector<Value> held;
   std::vector<TJObject*> objects;
-  held.reserve(count_);
-  objects.reserve(count_);
-  for (TJObject* o = head_; o; o = o->next_) {
+  held.reserve(objects_.Count());
+  objects.reserve(objects_.Count());
+  for (TJObject* o = objects_.First(); o; o = ObjectRegistry::Next(o)) {
     held.push_back(Value::Object(o));
     objects.push_back(o);
   }
@@ -100,7 +83,7 @@ void TJObjectFactory::Clear() {
   for (TJObject* o : objects) o->Kill();
   // Phase 2: forget them all, then let go: those nobody else counts are freed now, the
   // others (zombies) at their last release.
-  while (head_) Unlink(head_);
+  while (TJObject* o = objects_.First()) objects_.Remove(o);
   held.clear();
 }
 

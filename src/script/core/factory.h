@@ -70,19 +70,15 @@ public:
   // hold, then frees them; an object still counted from outside is freed at its last
   // release.
   void Clear();
-  size_t ObjectCount() const { return count_; }
+  size_t ObjectCount() const { return objects_.Count(); }
 
   std::function<void(TJObjectFactory&, TJObject&)> OnNewObject;
 
 private:
-  friend class TJObject;
-  void Unlink(TJObject* obj);
-
   BaseEngine* engine_;
   HashTable<ClassCell> classes_{53, false};
   HashTable<Value> prototypes_{23, false};
-  TJObject* head_ = nullptr;
-  size_t count_ = 0;
+  ObjectRegistry objects_;
 };
 
 }  // namespace kestrin::script

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "script/core/refcount.h"
-#include "script/core/script_string.h"
 #include "script/core/value.h"
 #include "script/core/weak.h"
 
@@ -13,6 +11,7 @@ namespace kestrin::script {
 
 struct TJStatement;  // the parser's statement node
 class BaseEngine;
+class TJValueList;
 class TJLocalSymbolTable;
 class TJFunctionSymbolTable;
 
@@ -42,14 +41,18 @@ public:
   }
 };
 
-class IJFunction : public RcHeader {
+// The record behind a function value. Its scopes and bound object are classes above it
+// (scope.h, object.h), whose members are values: the accessors that cast to them are
+// templates, compiled where those classes are complete.
+class IJFunction : public FunctionHead {
 public:
   IJFunction();
-  ~IJFunction();
+  ~IJFunction() override;
   IJFunction(const IJFunction&) = delete;
   IJFunction& operator=(const IJFunction&) = delete;
+  // Waits in the release queue: closures can chain function records.
+  void Free() override;
 
-  StrRef name;
   uint8_t func_type = ftScript;
   uint8_t call_mode = cmPlain;
   const TJStatement* definition = nullptr;  // script function or class: its statement
@@ -58,29 +61,39 @@ public:
   std::unique_ptr<FunctionExtra> extra;
 
   // The function's own table (a namespace's global table); owned by the root table.
-  TJFunctionSymbolTable* SymbolTable() const;
-  void SetSymbolTable(TJFunctionSymbolTable* table);
-  // Closure scope: owned; setting frees the previous one.
+  template <class Table = TJFunctionSymbolTable>
+  Table* SymbolTable() const {
+    return static_cast<Table*>(table_.get());
+  }
+  template <class Table>
+  void SetSymbolTable(Table* table) {
+    table_ = table ? WeakPtr<TJLocalSymbolTable>(table->WeakHandle()) : WeakPtr<TJLocalSymbolTable>();
+  }
+  // Closure scope: owned by this record alone. Held shared only so that the scope's class
+  // is needed where a closure is made, not here.
   TJLocalSymbolTable* ClosureTable() const { return closure_.get(); }
-  void SetClosureTable(std::unique_ptr<TJLocalSymbolTable> table);
+  void SetClosureTable(std::shared_ptr<TJLocalSymbolTable> table) { closure_ = std::move(table); }
   // Bound object: not counted; reads nil once the object is gone.
   TJObject* BoundObject() const { return bound_.get(); }
-  void SetBoundObject(TJObject* obj);
-  // Copies the record and the bound object; copies the closure variables of `src`
-  // into this record's closure (created when missing).
+  template <class Object>
+  void SetBoundObject(Object* obj) {
+    bound_ = obj ? WeakPtr<TJObject>(obj->WeakHandle()) : WeakPtr<TJObject>();
+  }
+  // Copies the record and the bound object, but not the closure (see CopyFunction).
   void Assign(const IJFunction& src);
 
 private:
-  std::unique_ptr<TJLocalSymbolTable> closure_;
+  std::shared_ptr<TJLocalSymbolTable> closure_;
   WeakPtr<TJObject> bound_;
   WeakPtr<TJLocalSymbolTable> table_;
 };
 
 // A new, empty function record held in a value.
 Value NewFunctionImpl();
-// A native method bound to `self`, as DefineMethod makes it.
-Value MakeNativeFunction(StrRef name, NativeMethod fn, TJObject* self);
-// Calls a native function value; does nothing when its object is gone.
-void CallNativeFunction(IJFunction& fn, TJValueList& params, Value& result);
+
+// Kind tests of the function record a value names.
+bool ValueIsScriptFunction(const Value& v);
+bool ValueIsClassFunction(const Value& v);
+bool ValueIsNamespace(const Value& v);
 
 }  // namespace kestrin::script

@@ -200,7 +200,7 @@ Value TJEngine::WrapPrimitive(const Value& v) {
       TJValueList p{v};
       return factory_->Create("Boolean", &p);
     }
-    case vtDispatch: return WrapDispatch(v.dispatch());
+    case vtDispatch: return WrapDispatch(v);
     default: return Value();
   }
 }
@@ -442,7 +442,7 @@ Value TJEngine::GetMember(const Value& v, const StrRef& name, bool deleting) {
       if (name.view() == "prototype") return Value::Object(factory_->GetPrototype(f->name));
       if (name.view() == "call" || name.view() == "apply") {
         Value copy = NewFunctionImpl();
-        copy.function()->Assign(*f);
+        CopyFunction(*copy.function(), *f);
         copy.function()->call_mode = name.view() == "call" ? cmCall : cmApply;
         return copy;
       }

@@ -57,9 +57,9 @@ Completion TJEngine::ExecReturn(const TJStatement* s) {
 // A returned function keeps a copy of the variables of the scope it leaves.
 Value TJEngine::WithClosure(const IJFunction& f) {
   Value copy = NewFunctionImpl();
-  copy.function()->Assign(f);
+  CopyFunction(*copy.function(), f);
   if (!copy.function()->ClosureTable())
-    copy.function()->SetClosureTable(std::make_unique<TJLocalSymbolTable>(nullptr));
+    copy.function()->SetClosureTable(std::make_shared<TJLocalSymbolTable>(nullptr));
   copy.function()->ClosureTable()->CopyVariables(*current_);
   return copy;
 }
@@ -170,7 +170,7 @@ void TJEngine::RaiseThrown() {
   failing_ = false;
   Value v = std::move(thrown_value_);
   thrown_value_ = Value();
-  throw EJThrow(std::string(ErrorName(thrown_kind_)), std::move(thrown_message_), &v);
+  throw EJScriptThrow(std::string(ErrorName(thrown_kind_)), std::move(thrown_message_), std::move(v));
 }
 
 TJEngine::ThrownState TJEngine::SaveThrown() {
@@ -327,6 +327,14 @@ Completion TJEngine::CatchThrown(const TJStatement* handler, const Value& caught
   return Execute(handler->Sub1(), flags, sw);
 }
 
+// What a catch clause receives for an error that arrived as an exception: the value a
+// script threw ("EThrow"; null when raised without one), else the error's name.
+static Value CaughtValue(const EJRuntimeError& e) {
+  if (e.error_name != "EThrow") return Value::String(e.error_name);
+  const auto* thrown = dynamic_cast<const EJScriptThrow*>(&e);
+  return thrown ? thrown->value : Value::Null();
+}
+
 // A script throw and an error of the interpreter arrive as a Throw completion, an error
 // of a native as an EJRuntimeError; both are caught alike. The finally clause runs after either, and an
 // abrupt finally (break, continue, return, throw) wins over what was pending.
@@ -341,7 +349,7 @@ Completion TJEngine::ExecTry(const TJStatement* s, unsigned flags, SwitchContext
       pending = std::current_exception();
     } else {
       try {
-        c = CatchThrown(handler, e.error_name == "EThrow" ? e.value : Value::String(e.error_name), flags, sw);
+        c = CatchThrown(handler, CaughtValue(e), flags, sw);
       } catch (...) {
         pending = std::current_exception();
       }

@@ -1,5 +1,6 @@
 // TJObject: member lookup, class methods materialised on first read, the base script
-// methods, events, and the release queue.
+// methods, native methods bound to objects, events, release, and the kind tests that ask
+// an object's class.
 #include "script/core/object.h"
 
 #include <algorithm>
@@ -7,9 +8,11 @@
 #include "script/core/engine_base.h"
 #include "script/core/error_table.h"
 #include "script/core/errors.h"
-#include "script/core/factory.h"
 #include "script/core/hash_table.h"
+#include "script/core/number_text.h"
 #include "script/core/published.h"
+#include "script/core/release_queue.h"
+#include "script/core/stack_guard.h"
 #include "script/core/value_list.h"
 
 namespace kestrin::script {
@@ -18,15 +21,6 @@ namespace {
 
 constexpr int kMaxPrototypeDepth = 64;
 
-// A payload whose count reached 0, with the routine that frees it.
-struct Pending {
-  RcHeader* payload;
-  void (*destroy)(RcHeader*);
-};
-
-thread_local std::vector<Pending> g_release_queue;
-thread_local int g_release_depth = 0;
-constexpr int kInlineReleaseDepth = 16;
 thread_local int g_prototype_depth = 0;
 
 Value NamesToArray(TJObject& self, const std::vector<StrRef>& names) {
@@ -82,40 +76,96 @@ void MGetEvents(TJObject& self, TJValueList&, Value& result) {
 
 }  // namespace
 
-// ---- release queue ----
-
-// A payload is freed at once unless frees are already nested kInlineReleaseDepth deep: only
-// then it waits in the queue, which the outermost free drains. Long chains stay off the
-// stack, and freeing a list of objects frees each as it goes instead of queueing them all.
-static void Defer(RcHeader* payload, void (*destroy)(RcHeader*)) {
-  if (g_release_depth >= kInlineReleaseDepth) {
-    g_release_queue.push_back(Pending{payload, destroy});
-    return;
-  }
-  ++g_release_depth;
-  destroy(payload);
-  if (g_release_depth == 1) {
-    while (!g_release_queue.empty()) {
-      Pending p = g_release_queue.back();
-      g_release_queue.pop_back();
-      p.destroy(p.payload);
-    }
-  }
-  --g_release_depth;
-}
+// ---- release ----
 
 void ReleaseObject(TJObject* obj) {
   if (obj->rc_flags & kRcQueued) return;
   obj->rc_flags |= kRcQueued;
-  Defer(obj, [](RcHeader* h) {
+  ReleaseLater(obj, [](RcHeader* h) {
     auto* o = static_cast<TJObject*>(h);
     o->rc_flags &= ~kRcQueued;
     if (o->refs == 0) delete o;  // not revived meanwhile
   });
 }
 
-void ReleaseFunction(IJFunction* fn) {
-  Defer(fn, [](RcHeader* h) { delete static_cast<IJFunction*>(h); });
+void TJObject::Free() { ReleaseObject(this); }
+
+// ---- native methods ----
+
+Value MakeNativeFunction(StrRef name, NativeMethod fn, TJObject* self) {
+  auto* f = new IJFunction;
+  Value v = Value::Function(f);
+  f->name = std::move(name);
+  f->func_type = ftNative;
+  f->native = fn;
+  f->SetBoundObject(self);
+  return v;
+}
+
+void CallNativeFunction(IJFunction& fn, TJValueList& params, Value& result) {
+  result = Value();
+  TJObject* self = fn.BoundObject();
+  if (!self || !fn.native) return;
+  Value hold = Value::Object(self);  // the method's object lives through the call
+  CheckStack();                      // natives may call back into scripts and natives
+  fn.native(*self, params, result);
+}
+
+// ---- kind tests ----
+
+static bool ObjectHasFlag(const Value& v, uint32_t flag) {
+  TJObject* o = v.object();
+  return o && (o->ClassFlags() & flag);
+}
+
+bool ValueIsNumberObject(const Value& v) { return ObjectHasFlag(v, kNumberObjectClass); }
+bool ValueIsStringObject(const Value& v) { return ObjectHasFlag(v, kStringObjectClass); }
+bool ValueIsRegExpObject(const Value& v) { return ObjectHasFlag(v, kRegExpObjectClass); }
+bool ValueIsVCLObject(const Value& v) { return ObjectHasFlag(v, kVCLObjectClass); }
+
+bool ValueIsNumber(const Value& v) {
+  TJValueType t = v.type();
+  return t == vtInteger || t == vtDouble || ValueIsNumberObject(v);
+}
+
+bool ValueIsString(const Value& v) {
+  return v.type() == vtString || ObjectHasFlag(v, kStringObjectClass | kStringBufferClass);
+}
+
+bool ValueIsCollection(const Value& v) {
+  TJObject* o = v.object();
+  return o && o->IsCollection();
+}
+
+bool ValueIsNumeric(const Value& v) {
+  TJValueType t = v.type();
+  if (t == vtInteger || t == vtDouble || t == vtBool) return true;
+  if (ValueIsString(v)) {
+    StrRef s = ValueToString(v);
+    if (ParseFloatText(s.view()) || ParseIntegerText(s.view())) return true;
+  }
+  return ValueIsNumberObject(v);
+}
+
+// ---- registry ----
+
+void ObjectRegistry::Add(TJObject* obj) {
+  if (obj->registry_ || obj->Dead()) return;
+  obj->registry_ = this;
+  obj->prev_ = nullptr;
+  obj->next_ = head_;
+  if (head_) head_->prev_ = obj;
+  head_ = obj;
+  ++count_;
+}
+
+void ObjectRegistry::Remove(TJObject* obj) {
+  if (obj->prev_) obj->prev_->next_ = obj->next_;
+  else head_ = obj->next_;
+  if (obj->next_) obj->next_->prev_ = obj->prev_;
+  obj->prev_ = obj->next_ = nullptr;
+  obj->registry_ = nullptr;
+  --count_;
 }
 
 // ---- class tables ----
@@ -166,7 +216,7 @@ TJObject::TJObject(BaseEngine* engine) : class_name_(DefaultClassName()) {
 
 TJObject::~TJObject() {
   weak_.Kill();
-  if (factory_) factory_->Unlink(this);
+  if (registry_) registry_->Remove(this);
   members_.Clear();
 }
 
@@ -209,7 +259,7 @@ bool TJObject::FindOwnMember(const StrRef& name, Value& out) {
 bool TJObject::LookupPrototype(const StrRef& name, Value& out) {
   BaseEngine* engine = Engine();
   if ((ClassFlags() & kPrototypeClass) || !engine || g_prototype_depth >= kMaxPrototypeDepth) return false;
-  TJObject* proto = engine->Factory().GetPrototype(class_name_);
+  TJObject* proto = engine->Prototype(class_name_);
   if (!proto || proto == this) return false;
   Ref<TJObject> hold(proto);
   ++g_prototype_depth;

@@ -19,7 +19,7 @@
 namespace kestrin::script {
 
 class BaseEngine;
-class TJObjectFactory;
+class ObjectRegistry;
 class PublishedProperties;
 
 // Class membership answered by TJObject::ClassFlags (descendants included).
@@ -63,12 +63,14 @@ private:
   uint64_t first_bits_ = 0;   // bit (first byte & 63) of every method name
 };
 
-class TJObject : public RcHeader {
+class TJObject : public ConvertibleObject {
 public:
   explicit TJObject(BaseEngine* engine = nullptr);
   TJObject(const TJObject&) = delete;
   TJObject& operator=(const TJObject&) = delete;
-  virtual ~TJObject();
+  ~TJObject() override;
+  // Waits in the release queue (see ReleaseObject).
+  void Free() override;
 
   // The base script methods: hasKey, hasOwnProperty, removeKey, toString, getKeys,
   // getProperties, getMethods, valueOf, getEvents.
@@ -91,11 +93,11 @@ public:
   void GetValue(const StrRef& name, bool array_style, Value& out, const Value* param = nullptr);
   Value GetValue(const StrRef& name, bool array_style = false);
   virtual void SetValue(const StrRef& name, const Value& v, const Value* param = nullptr);
-  virtual StrRef ToString(const Value* arg);
+  StrRef ToString(const Value* arg) override;
   virtual Value ValueOf();
-  virtual double ToNumber() { return 0; }
-  virtual bool ToBool() { return true; }
-  virtual char ToChar() { return '\0'; }
+  double ToNumber() override { return 0; }
+  bool ToBool() override { return true; }
+  char ToChar() override { return '\0'; }
   virtual bool Equal(TJObject* other) { return other == this; }
   // The object as an automation variant (String, Number, Boolean, Date, ActiveX objects).
   virtual bool ToVariant(Variant& /*out*/) { return false; }
@@ -126,8 +128,9 @@ public:
   uint32_t DecRef();
   uint32_t RefCount() const { return refs; }
   bool Dead() const { return rc_flags & kRcDead; }
-  // A killed object hands out a cell that already reads nil.
-  WeakCell* WeakHandle() { return weak_.Cell(Dead() ? nullptr : this); }
+  // A killed object hands out a cell that already reads nil. Final: calls through an
+  // object pointer are direct.
+  WeakCell* WeakHandle() final { return weak_.Cell(Dead() ? nullptr : this, this); }
 
   const StrRef& ClassName() const { return class_name_; }
   void SetObjectName(StrRef name) { class_name_ = std::move(name); }
@@ -159,6 +162,7 @@ protected:
 
 private:
   friend class TJObjectFactory;
+  friend class ObjectRegistry;
   void Kill();
   bool LookupPrototype(const StrRef& name, Value& out);
 
@@ -171,9 +175,28 @@ private:
   std::unique_ptr<std::vector<StrRef>> events_;
   WeakPtr<BaseEngine> engine_;
   WeakAnchor weak_;
-  TJObjectFactory* factory_ = nullptr;  // set while the factory keeps the object
+  ObjectRegistry* registry_ = nullptr;  // set while a factory keeps the object
   TJObject* prev_ = nullptr;
   TJObject* next_ = nullptr;
+};
+
+// The objects a factory keeps, linked through the objects themselves: an object leaves
+// its registry when it is freed.
+class ObjectRegistry {
+public:
+  ObjectRegistry() = default;
+  ObjectRegistry(const ObjectRegistry&) = delete;
+  ObjectRegistry& operator=(const ObjectRegistry&) = delete;
+  // Keeps `obj`, newest first, unless a registry keeps it already or it was killed.
+  void Add(TJObject* obj);
+  void Remove(TJObject* obj);
+  TJObject* First() const { return head_; }
+  static TJObject* Next(const TJObject* obj) { return obj->next_; }
+  size_t Count() const { return count_; }
+
+private:
+  TJObject* head_ = nullptr;
+  size_t count_ = 0;
 };
 
 // Counted handle for C++ holders of an object (host code, engine singletons).
@@ -195,10 +218,23 @@ private:
   T* p_ = nullptr;
 };
 
-// Release queue: objects and function records whose count reached 0 are freed in a loop
-// by the outermost releaser, so long chains cannot overflow the stack.
+// A native method bound to `self`, as DefineMethod makes it.
+Value MakeNativeFunction(StrRef name, NativeMethod fn, TJObject* self);
+// Calls a native function value; does nothing when its object is gone.
+void CallNativeFunction(IJFunction& fn, TJValueList& params, Value& result);
+
+// Frees an object whose count reached 0 through the release queue, unless it waits there
+// already or was counted again meanwhile.
 void ReleaseObject(TJObject* obj);
-// Function records go through the same queue: closures can chain them too.
-void ReleaseFunction(IJFunction* fn);
+
+// Kind tests that ask the object's class.
+bool ValueIsNumberObject(const Value& v);
+bool ValueIsStringObject(const Value& v);
+bool ValueIsRegExpObject(const Value& v);
+bool ValueIsVCLObject(const Value& v);
+bool ValueIsNumber(const Value& v);
+bool ValueIsString(const Value& v);  // string, String object or StringBuffer object
+bool ValueIsCollection(const Value& v);
+bool ValueIsNumeric(const Value& v);
 
 }  // namespace kestrin::script

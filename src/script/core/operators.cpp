@@ -173,7 +173,7 @@ bool StrictEquals(const Value& l, const Value& r) {
     case vtBool: return l.boolean() == r.boolean();
     case vtFunction: return l.function() == r.function();
     case vtInfinity: return l.negative() == r.negative();
-    case vtDispatch: return l.dispatch() == r.dispatch();
+    case vtDispatch: return l.dispatch<CountedPayload>() == r.dispatch<CountedPayload>();
     default: return false;
   }
 }

@@ -14,6 +14,7 @@
 
 #include "script/core/error_table.h"
 #include "script/core/errors.h"
+#include "script/core/function.h"
 #include "script/core/object.h"
 
 namespace kestrin::script {
@@ -312,6 +313,15 @@ TJGlobalSymbolTable* TJRootSymbolTable::FindNamespace(const std::string& name) {
   auto it = namespaces_.find(name);
   if (it == namespaces_.end()) RaiseError(ScriptError::NamespaceNotFound, {name});
   return it->second;
+}
+
+void CopyFunction(IJFunction& dst, const IJFunction& src) {
+  if (&src == &dst) return;
+  dst.Assign(src);
+  const TJLocalSymbolTable* closure = src.ClosureTable();
+  if (!closure) return;
+  if (!dst.ClosureTable()) dst.SetClosureTable(std::make_shared<TJLocalSymbolTable>(nullptr));
+  dst.ClosureTable()->CopyVariables(*closure);
 }
 
 }  // namespace kestrin::script

@@ -165,4 +165,8 @@ private:
   std::map<std::string, TJGlobalSymbolTable*> namespaces_;
 };
 
+// Copies a function record as IJFunction::Assign does, and the variables of its closure
+// into a closure of the copy's own.
+void CopyFunction(IJFunction& dst, const IJFunction& src);
+
 }  // namespace kestrin::script

@@ -5,13 +5,8 @@
 #include <cstring>
 
 #include "base/wrap_int.h"
-#include "script/core/dispatch.h"
-#include "script/core/function.h"
 #include "script/core/number_text.h"
-#include "script/core/object.h"
 #include "script/core/stack_guard.h"
-#include "script/core/value_list.h"
-#include "script/core/weak.h"
 
 namespace kestrin::script {
 
@@ -27,12 +22,12 @@ void Value::DestroyPayload() {
   RcHeader* rc = u_.rc;
   switch (t_) {
     case vtString: Str::Free(static_cast<Str*>(rc)); break;
-    case vtObject: ReleaseObject(static_cast<TJObject*>(rc)); break;
-    case vtFunction: ReleaseFunction(static_cast<IJFunction*>(rc)); break;
-    case vtDispatch: delete static_cast<class Dispatch*>(rc); break;
     case vtRegExp: delete static_cast<RegExpRep*>(rc); break;
-    case vtEvent: delete static_cast<EventRep*>(rc); break;
     case vtInternalWeak: delete static_cast<WeakCell*>(rc); break;
+    case vtObject:
+    case vtFunction:
+    case vtDispatch:
+    case vtEvent: static_cast<CountedPayload*>(rc)->Free(); break;
     default: break;
   }
 }
@@ -45,28 +40,6 @@ Value Value::String(StrRef s) {
   return v;
 }
 
-
-#define KESTRIN_MAKE_COUNTED(kind, ptr)   \
-  Value v;                                \
-  if (!(ptr)) return v;                   \
-  v.t_ = kind;                            \
-  v.u_.rc = (ptr);                        \
-  ++v.u_.rc->refs;                        \
-  return v
-
-Value Value::Object(TJObject* o) {
-  if (!o) return Null();
-  KESTRIN_MAKE_COUNTED(vtObject, o);
-}
-Value Value::Function(IJFunction* f) { KESTRIN_MAKE_COUNTED(vtFunction, f); }
-Value Value::Disp(class Dispatch* d) { KESTRIN_MAKE_COUNTED(vtDispatch, d); }
-Value Value::Event(EventRep* e) { KESTRIN_MAKE_COUNTED(vtEvent, e); }
-Value Value::WeakObject(TJObject* o) {
-  if (!o) return Null();
-  WeakCell* c = o->WeakHandle();
-  KESTRIN_MAKE_COUNTED(vtInternalWeak, c);
-}
-#undef KESTRIN_MAKE_COUNTED
 
 Value Value::RegExp(StrRef source, std::string_view flags) {
   auto* rep = new RegExpRep;
@@ -95,23 +68,9 @@ StrRef Value::str() const {
   return StrRef();
 }
 
-TJObject* Value::object() const {
-  if (t_ != vtObject) return nullptr;
-  auto* o = static_cast<TJObject*>(u_.rc);
-  return o->Dead() ? nullptr : o;
-}
-
-IJFunction* Value::function() const { return t_ == vtFunction ? static_cast<IJFunction*>(u_.rc) : nullptr; }
-class Dispatch* Value::dispatch() const { return t_ == vtDispatch ? static_cast<class Dispatch*>(u_.rc) : nullptr; }
 EventRep* Value::event() const { return t_ == vtEvent ? static_cast<EventRep*>(u_.rc) : nullptr; }
 const RegExpRep* Value::regexp() const { return t_ == vtRegExp ? static_cast<RegExpRep*>(u_.rc) : nullptr; }
 std::string_view Value::regexp_flags() const { return t_ == vtRegExp ? std::string_view(static_cast<RegExpRep*>(u_.rc)->flags) : std::string_view(); }
-
-TJObject* Value::weak_target() const {
-  if (t_ != vtInternalWeak) return nullptr;
-  auto* o = static_cast<TJObject*>(static_cast<WeakCell*>(u_.rc)->target);
-  return o && !o->Dead() ? o : nullptr;
-}
 
 bool Value::AppendText(std::string_view more) {
   if (t_ != vtString) return false;
@@ -129,55 +88,11 @@ bool Value::AppendText(std::string_view more) {
 
 // ---- kind tests ----
 
-static bool ObjectHasFlag(const Value& v, uint32_t flag) {
-  TJObject* o = v.object();
-  return o && (o->ClassFlags() & flag);
-}
-
-bool ValueIsNumberObject(const Value& v) { return ObjectHasFlag(v, kNumberObjectClass); }
-bool ValueIsStringObject(const Value& v) { return ObjectHasFlag(v, kStringObjectClass); }
-bool ValueIsRegExpObject(const Value& v) { return ObjectHasFlag(v, kRegExpObjectClass); }
-bool ValueIsVCLObject(const Value& v) { return ObjectHasFlag(v, kVCLObjectClass); }
-
-bool ValueIsNumber(const Value& v) {
-  TJValueType t = v.type();
-  return t == vtInteger || t == vtDouble || ValueIsNumberObject(v);
-}
-
-bool ValueIsString(const Value& v) {
-  return v.type() == vtString || ObjectHasFlag(v, kStringObjectClass | kStringBufferClass);
-}
-
-bool ValueIsCollection(const Value& v) {
-  TJObject* o = v.object();
-  return o && o->IsCollection();
-}
-
-bool ValueIsNumeric(const Value& v) {
-  TJValueType t = v.type();
-  if (t == vtInteger || t == vtDouble || t == vtBool) return true;
-  if (ValueIsString(v)) {
-    StrRef s = ValueToString(v);
-    if (ParseFloatText(s.view()) || ParseIntegerText(s.view())) return true;
-  }
-  return ValueIsNumberObject(v);
-}
-
-static bool FunctionOfType(const Value& v, uint8_t ft) {
-  IJFunction* f = v.function();
-  return f && f->func_type == ft;
-}
-bool ValueIsScriptFunction(const Value& v) { return FunctionOfType(v, ftScript); }
-bool ValueIsClassFunction(const Value& v) { return FunctionOfType(v, ftClass); }
-bool ValueIsNamespace(const Value& v) { return FunctionOfType(v, ftNamespace); }
-
 bool SameValueKind(const Value* a, const Value* b) { return a && b && a->type() == b->type(); }
 
 bool FunctionsEqual(const Value& a, const Value& b) {
-  return a.function() && a.function() == b.function();
+  return a.function<FunctionHead>() && a.function<FunctionHead>() == b.function<FunctionHead>();
 }
-
-int ParamCount(const TJValueList* params) { return params ? params->GetCount() : 0; }
 
 // ---- conversions ----
 
@@ -203,12 +118,12 @@ StrRef ValueToString(const Value& v) {
     case vtString: return v.str();
     case vtObject:
       CheckStack();  // an object's text may hold other objects' texts (nested arrays)
-      return v.object()->ToString(nullptr);
+      return v.object<ConvertibleObject>()->ToString(nullptr);
     case vtBool: return v.boolean() ? "true" : "false";
-    case vtFunction: return Concat("function ", v.function()->name.view());
+    case vtFunction: return Concat("function ", v.function<FunctionHead>()->name.view());
     case vtInfinity: return v.negative() ? "-infinity" : "infinity";
     case vtNaN: return "NaN";
-    case vtDispatch: return Concat("dispatch", PointerText(v.dispatch()));
+    case vtDispatch: return Concat("dispatch", PointerText(v.dispatch<CountedPayload>()));
     case vtRegExp: return RegExpText(v);
     default: return StrRef();
   }
@@ -227,7 +142,7 @@ double ValueToNumber(const Value& v) {
     case vtInteger: return v.integer();
     case vtDouble: return v.dbl();
     case vtString: return TextToNumber(v.text());
-    case vtObject: return v.object()->ToNumber();
+    case vtObject: return v.object<ConvertibleObject>()->ToNumber();
     case vtBool: return v.boolean() ? 1 : 0;
     default: return 0;
   }
@@ -244,7 +159,7 @@ int32_t ValueToInteger(const Value& v) {
     case vtInteger: return v.integer();
     case vtDouble: return RoundToInt32Wrapped(v.dbl());
     case vtString: return ParseIntegerText(v.text()).value_or(0);
-    case vtObject: return RoundToInt32Wrapped(v.object()->ToNumber());
+    case vtObject: return RoundToInt32Wrapped(v.object<ConvertibleObject>()->ToNumber());
     case vtBool: return v.boolean() ? 1 : 0;
     default: return 0;
   }
@@ -255,12 +170,12 @@ bool ValueToBool(const Value& v) {
     case vtInteger: return v.integer() != 0;
     case vtDouble: return std::fabs(v.dbl()) >= 1;  // truncated toward zero, then non-zero
     case vtString: return !v.text().empty();
-    case vtObject: return v.object()->ToBool();
+    case vtObject: return v.object<ConvertibleObject>()->ToBool();
     case vtBool: return v.boolean();
     case vtFunction:
     case vtInfinity:
     case vtNaN: return true;
-    case vtDispatch: return v.dispatch() != nullptr;
+    case vtDispatch: return v.dispatch<CountedPayload>() != nullptr;
     case vtRegExp: return !v.text().empty();
     default: return false;
   }
@@ -274,13 +189,11 @@ char ValueToChar(const Value& v) {
       return static_cast<char>(RoundToInt32Wrapped(t) & 0xFF);
     }
     case vtString: return v.text().empty() ? '\0' : v.text()[0];
-    case vtObject: return v.object()->ToChar();
+    case vtObject: return v.object<ConvertibleObject>()->ToChar();
     case vtBool: return v.boolean() ? 1 : 0;
     default: return '\0';
   }
 }
-
-class Dispatch* ValueToDispatch(const Value& v) { return v.dispatch(); }
 
 const char* ValueTypeOf(const Value& v) {
   switch (v.type()) {

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "script/core/refcount.h"
 #include "script/core/script_string.h"
+#include "script/core/weak.h"
 
 namespace kestrin::script {
 
@@ -21,18 +23,44 @@ enum TJValueType : uint8_t {
 // "vtUndefined" ... "vtEvent": the kind names used in operator error messages.
 const char* ValueTypeName(TJValueType t);
 
+class Value;
+
+// The classes of the payloads below are defined above this cell, since their members are
+// values: an object (object.h), a function record (function.h), an automation interface
+// (dispatch.h). A value knows each only through the base it derives from here.
 class TJObject;
 class IJFunction;
-class TJValueList;
-
-// Automation interface behind a dispatch value (script/core/dispatch.h).
 class Dispatch;
 
+// A payload that frees itself when the last value naming it goes: automation interfaces
+// and event handlers at once, objects and function records through the release queue.
+class CountedPayload : public RcHeader {
+public:
+  virtual ~CountedPayload() = default;
+  virtual void Free() { delete this; }
+};
+
+// What the conversions of a value ask of the object it names; TJObject implements it.
+class ConvertibleObject : public CountedPayload {
+public:
+  virtual StrRef ToString(const Value* arg) = 0;
+  virtual double ToNumber() = 0;
+  virtual bool ToBool() = 0;
+  virtual char ToChar() = 0;
+  // The object's weak cell, which names this header (for the uncounted slots of lists).
+  virtual WeakCell* WeakHandle() = 0;
+};
+
+// What a value reads of the function record it names: its name. IJFunction adds the rest.
+class FunctionHead : public CountedPayload {
+public:
+  StrRef name;
+};
+
 // A native event handler (method code and data) carried by an event value.
-class EventRep : public RcHeader {
+class EventRep : public CountedPayload {
 public:
   EventRep(const void* code, const void* data) : code_(code), data_(data) {}
-  virtual ~EventRep() = default;
   const void* code() const { return code_; }
   const void* data() const { return data_; }
 
@@ -68,12 +96,32 @@ public:
   static Value NaN() { Value v; v.t_ = vtNaN; return v; }
   static Value Infinity(bool negative) { Value v; v.t_ = vtInfinity; v.neg_ = negative; return v; }
   static Value String(StrRef s);
-  static Value Object(TJObject* o);  // nil gives null
-  static Value Function(IJFunction* f);  // nil gives undefined
-  static Value Disp(class Dispatch* d);  // nil gives undefined
   static Value RegExp(StrRef source, std::string_view flags);
-  static Value Event(EventRep* e);  // nil gives undefined
-  static Value WeakObject(TJObject* o);  // internal: an uncounted slot (see TJValueList)
+  static Value Event(EventRep* e) { return Holding(vtEvent, e); }  // nil gives undefined
+
+  // Values of objects, function records and automation interfaces. These and the accessors
+  // below are templates so that the cast between a class and its counted header is made
+  // where the class is complete, not here: callers write Value::Object(o) and v.object().
+  template <class T>
+  static Value Object(T* o) {  // nil gives null
+    static_assert(std::is_base_of_v<ConvertibleObject, T>, "an object value names a TJObject");
+    return o ? Holding(vtObject, o) : Null();
+  }
+  static Value Object(std::nullptr_t) { return Null(); }
+  template <class T>
+  static Value Function(T* f) {  // nil gives undefined
+    static_assert(std::is_base_of_v<FunctionHead, T>, "a function value names an IJFunction");
+    return Holding(vtFunction, f);
+  }
+  template <class T>
+  static Value Disp(T* d) {  // nil gives undefined
+    static_assert(std::is_base_of_v<Dispatch, T>, "a dispatch value names a Dispatch");
+    return Holding(vtDispatch, d);
+  }
+  // Internal: an uncounted slot of an object (see TJValueList); nil gives null.
+  static Value WeakObject(ConvertibleObject* o) {
+    return o ? Holding(vtInternalWeak, o->WeakHandle()) : Null();
+  }
   // Internal: the value of a member removed while a class method of its name exists (see
   // PropertyMap); it reads as undefined and is never handed out.
   static Value Hole() { Value v; v.neg_ = true; return v; }
@@ -93,19 +141,48 @@ public:
   bool negative() const { return neg_; }  // sign of an infinity
   std::string_view text() const;           // string text or regexp source
   StrRef str() const;                      // string text or regexp source, counted
-  TJObject* object() const;                // nil unless a live object
-  IJFunction* function() const;
-  class Dispatch* dispatch() const;
   EventRep* event() const;
   const RegExpRep* regexp() const;
   std::string_view regexp_flags() const;
-  TJObject* weak_target() const;           // internal weak slot: the object or nil
+
+  // The object: nil unless a live object.
+  template <class T = TJObject>
+  T* object() const {
+    static_assert(std::is_base_of_v<ConvertibleObject, T>, "an object value names a TJObject");
+    return t_ == vtObject && !(u_.rc->rc_flags & kRcDead) ? static_cast<T*>(u_.rc) : nullptr;
+  }
+  template <class T = IJFunction>
+  T* function() const {
+    static_assert(std::is_base_of_v<FunctionHead, T>, "a function value names an IJFunction");
+    return t_ == vtFunction ? static_cast<T*>(u_.rc) : nullptr;
+  }
+  template <class T = Dispatch>
+  T* dispatch() const {
+    return t_ == vtDispatch ? static_cast<T*>(u_.rc) : nullptr;
+  }
+  // An internal weak slot: the object, or nil once it is gone.
+  ConvertibleObject* weak_target() const {
+    if (t_ != vtInternalWeak) return nullptr;
+    auto* cell = static_cast<WeakCell*>(u_.rc);
+    if (!cell->target || (cell->header->rc_flags & kRcDead)) return nullptr;
+    return static_cast<ConvertibleObject*>(cell->header);
+  }
 
   // Appends to a string value, in place when this value holds the only count (s += x
   // on a variable then costs the appended bytes, not a copy). False for other kinds.
   bool AppendText(std::string_view more);
 
 private:
+  // A value of a counted kind holding one more count on `rc`; nil gives undefined.
+  static Value Holding(TJValueType kind, RcHeader* rc) {
+    Value v;
+    if (!rc) return v;
+    v.t_ = kind;
+    v.u_.rc = rc;
+    ++rc->refs;
+    return v;
+  }
+
   static constexpr uint32_t kCounted = (1u << vtString) | (1u << vtObject) | (1u << vtFunction) |
       (1u << vtDispatch) | (1u << vtRegExp) | (1u << vtEvent) | (1u << vtInternalWeak);
   bool Counted() const { return ((1u << t_) & kCounted) && u_.rc; }
@@ -148,13 +225,10 @@ inline Value MakeStringValue(StrRef s) { return Value::String(std::move(s)); }
 inline Value MakeNullValue() { return Value::Null(); }
 inline Value MakeIntegerValue(int32_t i) { return Value::Integer(i); }
 inline Value MakeDoubleValue(double d) { return Value::Double(d); }
-inline Value MakeObjectValue(TJObject* o) { return Value::Object(o); }
 inline Value MakeBoolValue(bool b) { return Value::Bool(b); }
 inline Value MakeInfinityValue(bool negative) { return Value::Infinity(negative); }
 inline Value MakeNaNValue() { return Value::NaN(); }
-inline Value MakeDispatchValue(class Dispatch* d) { return Value::Disp(d); }
 inline Value MakeEventValue(EventRep* e) { return Value::Event(e); }
-inline Value MakeFunctionValue(IJFunction* f) { return Value::Function(f); }
 
 // Kind tests.
 inline bool ValueIsUndefined(const Value& v) { return v.type() == vtUndefined; }
@@ -171,26 +245,8 @@ inline bool ValueIsEvent(const Value& v) { return v.type() == vtEvent; }
 inline bool ValueIsObject(const Value& v) { return v.type() == vtObject; }
 inline bool ValueIsNullOrUndefined(const Value* v) { return !v || v->type() <= vtNull; }
 inline bool ValueIsNullOrUndefined(const Value& v) { return v.type() <= vtNull; }
-bool ValueIsNumberObject(const Value& v);
-bool ValueIsStringObject(const Value& v);
-bool ValueIsRegExpObject(const Value& v);
-bool ValueIsVCLObject(const Value& v);
-bool ValueIsNumber(const Value& v);
-bool ValueIsString(const Value& v);  // string, String object or StringBuffer object
-bool ValueIsCollection(const Value& v);
-bool ValueIsNumeric(const Value& v);
-bool ValueIsScriptFunction(const Value& v);
-bool ValueIsClassFunction(const Value& v);
-bool ValueIsNamespace(const Value& v);
 bool SameValueKind(const Value* a, const Value* b);
 bool FunctionsEqual(const Value& a, const Value& b);
-
-// Argument-count tests, safe on a nil list.
-int ParamCount(const TJValueList* params);
-inline bool HasOneParam(const TJValueList* p) { return ParamCount(p) >= 1; }
-inline bool HasTwoParams(const TJValueList* p) { return ParamCount(p) >= 2; }
-inline bool HasThreeParams(const TJValueList* p) { return ParamCount(p) >= 3; }
-inline bool HasFourParams(const TJValueList* p) { return ParamCount(p) >= 4; }
 
 // Conversions; they never fail.
 StrRef ValueToString(const Value& v);
@@ -200,7 +256,6 @@ float ValueToSingle(const Value& v);
 int32_t ValueToInteger(const Value& v);
 bool ValueToBool(const Value& v);
 char ValueToChar(const Value& v);
-class Dispatch* ValueToDispatch(const Value& v);
 const char* ValueTypeOf(const Value& v);
 
 }  // namespace kestrin::script

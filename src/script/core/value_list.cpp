@@ -21,7 +21,7 @@ TJValueList& TJValueList::operator=(const TJValueList& o) {
 
 Value TJValueList::Resolve(const Value& slot) {
   if (slot.raw_type() != vtInternalWeak) return slot;
-  TJObject* o = slot.weak_target();
+  ConvertibleObject* o = slot.weak_target();
   return o ? Value::Object(o) : Value();
 }
 
@@ -32,7 +32,7 @@ void TJValueList::CheckIndex(int32_t index, int32_t limit) const {
 
 int32_t TJValueList::Add(const Value& v, bool inc_ref) {
   if (GetCount() >= kMaxListCount) RaiseError(ScriptError::ListTooLong);
-  if (!inc_ref && v.type() == vtObject) items_.push_back(Value::WeakObject(v.object()));
+  if (!inc_ref && v.type() == vtObject) items_.push_back(Value::WeakObject(v.object<ConvertibleObject>()));
   else items_.push_back(v);
   return GetCount() - 1;
 }

@@ -31,7 +31,7 @@ public:
   int32_t AddDouble(double d) { return Add(Value::Double(d)); }
   int32_t AddString(StrRef s) { return Add(Value::String(std::move(s))); }
   int32_t AddBool(bool b) { return Add(Value::Bool(b)); }
-  int32_t AddObject(TJObject* obj, bool inc_ref) { return Add(Value::Object(obj), inc_ref); }
+  int32_t AddObject(ConvertibleObject* obj, bool inc_ref) { return Add(Value::Object(obj), inc_ref); }
   // Index errors raise the script error "EIndexError".
   void Insert(int32_t index, const Value& v);
   void Put(int32_t index, const Value& v);
@@ -53,5 +53,12 @@ private:
 
   std::vector<Value> items_;
 };
+
+// Argument-count tests, safe on a nil list.
+inline int ParamCount(const TJValueList* params) { return params ? params->GetCount() : 0; }
+inline bool HasOneParam(const TJValueList* p) { return ParamCount(p) >= 1; }
+inline bool HasTwoParams(const TJValueList* p) { return ParamCount(p) >= 2; }
+inline bool HasThreeParams(const TJValueList* p) { return ParamCount(p) >= 3; }
+inline bool HasFourParams(const TJValueList* p) { return ParamCount(p) >= 4; }
 
 }  // namespace kestrin::script

@@ -1,6 +1,7 @@
 // Conversions between open-array argument records and script values.
 #include "script/core/var_rec.h"
 
+#include "script/core/dispatch.h"
 #include "script/core/object.h"
 #include "script/core/overload.h"
 

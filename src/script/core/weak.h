@@ -6,8 +6,11 @@
 namespace kestrin::script {
 
 // Shared between a target and its weak holders; `target` is cleared when the target dies.
+// A counted target (an object) also names its counted header, which is read only while
+// `target` is set.
 struct WeakCell : RcHeader {
   void* target = nullptr;
+  RcHeader* header = nullptr;
 };
 
 // Never inlined: where the delete is inlined into code that releases one holder of a cell
@@ -26,11 +29,12 @@ public:
   WeakAnchor(const WeakAnchor&) = delete;
   WeakAnchor& operator=(const WeakAnchor&) = delete;
   ~WeakAnchor() { Kill(); }
-  WeakCell* Cell(void* self) {
+  WeakCell* Cell(void* self, RcHeader* header = nullptr) {
     if (!cell_) {
       cell_ = new WeakCell;
       cell_->refs = 1;
       cell_->target = self;
+      cell_->header = self ? header : nullptr;
     }
     return cell_;
   }

@@ -37,21 +37,12 @@ TEST(ErrorTable, DetailsFillThePlaceholdersInOrder) {
     EXPECT_EQ(ErrorText(c.kind, c.details), c.text);
 }
 
-TEST(ErrorTable, RaiseCarriesNameTextAndValue) {
-  Value thrown = Value::Integer(5);
-  try {
-    RaiseError(ScriptError::Thrown, {}, &thrown);
-  } catch (const EJThrow& e) {
-    EXPECT_EQ(e.error_name, "EThrow");
-    EXPECT_EQ(e.Message(), "");
-    EXPECT_EQ(e.value.integer(), 5);
-  }
+TEST(ErrorTable, RaiseCarriesNameAndText) {
   try {
     RaiseError(ScriptError::ListCount, {"-1"});
   } catch (const EJThrow& e) {
     EXPECT_EQ(e.error_name, "EIndexError");
     EXPECT_EQ(e.Message(), "list count out of bounds (-1)");
-    EXPECT_EQ(e.value.type(), vtNull);
   }
 }
 

@@ -138,7 +138,7 @@ TEST(Scope, LinksToFreedTablesReadAsNothing) {
   EXPECT_EQ(fn.function()->SymbolTable(), nullptr);
 }
 
-TEST(Scope, FunctionAssignCopiesClosureVariables) {
+TEST(Scope, FunctionCopyCopiesClosureVariables) {
   Value src = NewFunctionImpl();
   auto closure = std::make_unique<TJLocalSymbolTable>(nullptr);
   closure->DefineLocal("a", Value::Integer(1));
@@ -146,7 +146,7 @@ TEST(Scope, FunctionAssignCopiesClosureVariables) {
   src.function()->name = "f";
   src.function()->call_mode = cmCall;
   Value copy = NewFunctionImpl();
-  copy.function()->Assign(*src.function());
+  CopyFunction(*copy.function(), *src.function());
   EXPECT_EQ(copy.function()->name.view(), "f");
   EXPECT_EQ(copy.function()->call_mode, cmCall);
   ASSERT_NE(copy.function()->ClosureTable(), nullptr);

@@ -47,6 +47,7 @@ public:
   }
   ~TestEngine() override { factory_.Clear(); }
   TJObjectFactory& Factory() override { return factory_; }
+  TJObject* Prototype(const StrRef& class_name) override { return factory_.GetPrototype(class_name); }
   bool Running() const override { return running; }
   Value NewArray(const TJValueList& items) override {
     Value v = factory_.Create("Array", nullptr);

@@ -1,7 +1,8 @@
 // Set-up of the loader tests.
 #include "support/reader_fixture.h"
 
-#include "ports/names/main_form_names.h"
+#include "model/parameter_table.h"
+#include "model/parameters.h"
 
 namespace kestrin::test {
 
@@ -9,7 +10,8 @@ void reset_for_reader_test() {
   reset_state();
   reset_headless_ports();
   the_log().clear_history();
-  for (const ControlName& lock : {frmMain::chkLo, frmMain::chkwl, frmMain::chkpsx, frmMain::chkpsy}) headless_controls().set_checked(lock, false);
+  for (const char* lock : {"LoCheck", "WaveLengthCheck", "PixelSizeXCheck", "PixelSizeYCheck"})
+    set_header_lock(*parameter_named(lock), false);
 }
 
 }  // namespace kestrin::test

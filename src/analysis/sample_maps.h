@@ -17,7 +17,7 @@
 #endif
 #endif
 
-#include "analysis/angle_accumulator.h"
+#include "analysis/angle_scan.h"
 #include "analysis/curved_plate.h"
 #include "analysis/geometry.h"
 

@@ -6,7 +6,6 @@
 
 #include "base/cp932.h"
 #include "base/paths.h"
-#include "base/time_zone.h"
 
 namespace kestrin {
 namespace {
@@ -351,12 +350,6 @@ std::optional<DateTimeFields> ScanTime(std::string_view text) {
   DateTimeFields f;
   if (!ScanClock(in, f)) return std::nullopt;
   return f;
-}
-
-std::optional<DateTimeFields> StrToDateTime(std::string_view text) {
-  std::optional<ScannedDateTime> scanned = ScanDateTime(text, LocalNow().year);
-  if (!scanned) return std::nullopt;
-  return scanned->fields;
 }
 
 }  // namespace kestrin

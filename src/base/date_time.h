@@ -73,7 +73,5 @@ struct ScannedDateTime {
 std::optional<ScannedDateTime> ScanDateTime(std::string_view text, int32_t current_year);
 // The time form alone; the fields hold 1899-12-30 and that time.
 std::optional<DateTimeFields> ScanTime(std::string_view text);
-// ScanDateTime with the current local year: the fields, a time alone on 1899-12-30.
-std::optional<DateTimeFields> StrToDateTime(std::string_view text);
 
 }  // namespace kestrin

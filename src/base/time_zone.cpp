@@ -56,4 +56,10 @@ int64_t NowUnixMs() {
 
 DateTimeFields LocalNow() { return FieldsFromMs(UtcToLocalMs(NowUnixMs()) + kUnixEpochMs); }
 
+std::optional<DateTimeFields> StrToDateTime(std::string_view text) {
+  std::optional<ScannedDateTime> scanned = ScanDateTime(text, LocalNow().year);
+  if (!scanned) return std::nullopt;
+  return scanned->fields;
+}
+
 }  // namespace kestrin

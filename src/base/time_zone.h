@@ -1,8 +1,11 @@
 // The local time zone of the process (TZ and the system's zone rules): the offset in force
-// at each instant, local clock readings back to instants, and the current time.
+// at each instant, local clock readings back to instants, the current time, and date texts
+// read in the current year.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "base/date_time.h"
 
@@ -20,5 +23,7 @@ int64_t LocalToUtcMs(int64_t local_ms);
 int64_t NowUnixMs();
 // The local date and time now.
 DateTimeFields LocalNow();
+// ScanDateTime with the current local year: the fields, a time alone on 1899-12-30.
+std::optional<DateTimeFields> StrToDateTime(std::string_view text);
 
 }  // namespace kestrin

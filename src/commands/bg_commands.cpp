@@ -17,6 +17,7 @@
 #include "image/formats/image_data.h"
 #include "image/image_store.h"
 #include "model/state.h"
+#include "ports/long_run.h"
 #include "ports/names/bg_form_names.h"
 #include "ports/ports.h"
 

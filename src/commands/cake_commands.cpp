@@ -9,6 +9,7 @@
 #include "model/parameter_table.h"
 #include "commands/parameter_io.h"
 #include "model/state.h"
+#include "ports/long_run.h"
 #include "ports/ports.h"
 
 namespace kestrin {

@@ -4,6 +4,7 @@
 #include "base/text_file.h"
 #include "commands/file_list_commands.h"
 #include "image/image_spread.h"
+#include "ports/long_run.h"
 #include "ports/names/image_spread_names.h"
 #include "ports/ports.h"
 

@@ -28,6 +28,7 @@
 #include "model/macro_recorder.h"
 #include "model/parameter_table.h"
 #include "model/state.h"
+#include "ports/long_run.h"
 #include "ports/names/main_form_names.h"
 #include "ports/ports.h"
 

@@ -14,6 +14,7 @@
 #include "commands/peak_fitting_commands.h"
 #include "commands/peak_form_commands.h"
 #include "image/files/ring_mask_file.h"
+#include "ports/long_run.h"
 #include "ports/names/main_form_names.h"
 #include "ports/names/mask_form_names.h"
 #include "ports/ports.h"

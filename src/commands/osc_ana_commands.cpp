@@ -13,6 +13,7 @@
 #include "base/text_file.h"
 #include "commands/file_commands.h"
 #include "model/state.h"
+#include "ports/long_run.h"
 #include "ports/names/osc_ana_form_names.h"
 #include "ports/ports.h"
 

@@ -12,6 +12,7 @@
 #include "commands/spot_2theta.h"
 #include "image/image_store.h"
 #include "model/state.h"
+#include "ports/long_run.h"
 #include "ports/names/spot_analyze_form_names.h"
 #include "ports/ports.h"
 

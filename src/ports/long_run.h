@@ -1,24 +1,13 @@
 // Long runs: they stay on the GUI thread and let the windows handle their queued events
-// between steps through one helper, and one guard keeps a second long run from starting
-// inside that pump (the user's second click on a command that is still running).
+// between steps through the installed event pump (ports/event_pump.h), and one guard keeps
+// a second long run from starting inside that pump (the user's second click on a command
+// that is still running).
 #pragma once
 
 #include <functional>
 #include <string_view>
 
 namespace kestrin {
-
-// Hands the windows' queued events to them once. The default has no windows.
-class EventPump {
-public:
-  virtual ~EventPump() = default;
-  virtual void process_messages() {}
-  // True once the program is ending; long runs stop after their current step.
-  virtual bool terminated() const { return false; }
-  // Lets the windows handle their events, sleeping while there are none, until `done`
-  // holds or the program ends. The default has no events to wait for and returns at once.
-  virtual void wait_until(const std::function<bool()>& done) { (void)done; }
-};
 
 // Runs body as a long run and returns true. While one runs, a second is refused: it logs
 // " <routine>() : another run is in progress." and returns false without running.

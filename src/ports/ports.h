@@ -5,9 +5,9 @@
 #pragma once
 
 #include "ports/controls.h"
+#include "ports/event_pump.h"
 #include "ports/file_dialogs.h"
 #include "ports/log.h"
-#include "ports/long_run.h"
 #include "ports/printing.h"
 #include "ports/prompts.h"
 #include "ports/views.h"

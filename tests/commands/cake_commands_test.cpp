@@ -6,6 +6,7 @@
 #include "commands/wiring.h"
 #include "image/cake_picture.h"
 #include "model/state.h"
+#include "ports/long_run.h"
 #include "ports/names/main_form_names.h"
 #include "support/recording_views.h"
 #include "support/ring_image.h"

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "ports/long_run.h"
 #include "ports/ports.h"
 
 namespace kestrin {

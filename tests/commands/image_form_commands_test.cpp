@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "base/convert.h"
+#include "commands/grey_scale_commands.h"
 #include "commands/image_form_commands.h"
 #include "commands/image_view_commands.h"
-#include "commands/main_form_commands.h"
 #include "image_window_fixture.h"
+#include "ports/controls.h"
 #include "ports/names/image_form_names.h"
 #include "ports/names/main_form_names.h"
 #include "ports/names/merge_image_names.h"

@@ -8,7 +8,6 @@
 #include "app/tool_form_builder.h"
 #include "base/convert.h"
 #include "commands/bg_commands.h"
-#include "commands/main_form_commands.h"
 #include "commands/osc_ana_commands.h"
 #include "image/bg_image.h"
 #include "image/display/gauge.h"

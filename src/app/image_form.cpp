@@ -6,6 +6,7 @@
 #include "app/form_colours.h"
 #include "app/printing.h"
 #include "commands/file_commands.h"
+#include "commands/grey_scale_commands.h"
 #include "commands/image_form_commands.h"
 #include "commands/image_view_commands.h"
 #include "commands/main_form_commands.h"

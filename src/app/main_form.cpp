@@ -7,6 +7,7 @@
 #include "base/convert.h"
 #include "commands/histogram_commands.h"
 #include "commands/main_form_commands.h"
+#include "commands/main_form_parameters.h"
 #include "commands/parameter_controls.h"
 #include "commands/settings_commands.h"
 #include "image/files/settings_file.h"

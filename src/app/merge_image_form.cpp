@@ -6,7 +6,7 @@
 
 #include "app/image_view_paint.h"
 #include "app/tool_form_controls.h"
-#include "commands/image_form_commands.h"
+#include "commands/grey_scale_commands.h"
 #include "commands/merge_image_commands.h"
 #include "image/merge_images.h"
 #include "model/state.h"

@@ -8,7 +8,7 @@
 #include "app/form_lookup.h"
 #include "commands/file_commands.h"
 #include "commands/graph_draw.h"
-#include "commands/main_form_commands.h"
+#include "commands/main_form_parameters.h"
 #include "commands/nax_graph_commands.h"
 #include "commands/parameter_controls.h"
 #include "commands/print_commands.h"

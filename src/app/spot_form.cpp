@@ -5,10 +5,10 @@
 #include "analysis/spot_tables.h"
 #include "app/tool_form_builder.h"
 #include "base/convert.h"
-#include "commands/main_form_commands.h"
 #include "commands/spot_commands.h"
 #include "image/image_store.h"
 #include "model/state.h"
+#include "ports/controls.h"
 #include "ports/names/spot_form_names.h"
 
 namespace kestrin::app {

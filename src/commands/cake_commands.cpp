@@ -4,7 +4,7 @@
 #include "analysis/cake.h"
 #include "base/convert.h"
 #include "commands/histogram_commands.h"
-#include "commands/main_form_commands.h"
+#include "commands/main_form_parameters.h"
 #include "image/image_store.h"
 #include "model/parameter_table.h"
 #include "commands/parameter_io.h"

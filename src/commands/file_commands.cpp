@@ -7,7 +7,7 @@
 
 #include "base/convert.h"
 #include "base/paths.h"
-#include "commands/image_form_commands.h"
+#include "commands/grey_scale_commands.h"
 #include "image/display_picture.h"
 #include "image/files/mask_files.h"
 #include "image/files/param_file.h"

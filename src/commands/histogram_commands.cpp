@@ -4,7 +4,6 @@
 #include "analysis/dispatch.h"
 #include "analysis/sectored_histogram.h"
 #include "base/convert.h"
-#include "commands/main_form_commands.h"
 #include "image/image_store.h"
 #include "model/parameter_table.h"
 #include "commands/parameter_io.h"
@@ -35,11 +34,6 @@ void show_pattern(const PatternShow& shown) {
     show_parameter_text(&P::graph_y_end, Format(shown.format, {p.graph_y_end}));
   }
   if (shown.draw) graph_window().draw_nax_graph();
-}
-
-void find_missing_centre() {
-  find_center_and_show();
-  read_parameters(current_image().ImageHeight);
 }
 
 void read_image_parameters() {

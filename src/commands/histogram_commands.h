@@ -14,10 +14,6 @@ namespace kestrin {
 // them), then the graph redrawn when it asks for that.
 void show_pattern(const PatternShow& shown);
 
-// The search a histogram runs for a missing centre: find_center_and_show, then the edits
-// read again, so the run integrates round the centre as the edits show it.
-void find_missing_centre();
-
 // The parameters read from the edits when an image is loaded (without one the routines
 // only say so).
 void read_image_parameters();

@@ -3,18 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "analysis/pixel_readout.h"
 #include "analysis/spot_find.h"
 #include "base/convert.h"
 #include "base/report.h"
 #include "commands/image_view_commands.h"
-#include "commands/main_form_commands.h"
 #include "commands/spot_commands.h"
 #include "image/display/display.h"
-#include "image/display/gauge.h"
 #include "image/display/mask_paint.h"
-#include "image/display_levels.h"
 #include "image/image_mask.h"
 #include "image/image_store.h"
 #include "commands/parameter_io.h"
@@ -34,12 +32,6 @@ constexpr int32_t kPaint = 0, kErase = 1;
 ImageTools& tools() { return state().image_tools; }
 
 bool has(kgui::TShiftState shift, kgui::TShiftStateElem key) { return (shift & (1u << key)) != 0; }
-
-// The image's levels rebuilt from the display scale, then the image redrawn; nothing while
-// no image is loaded.
-void rebuild_levels() {
-  if (update_display_levels()) image_window().redraw_image();
-}
 
 // The image pixel under a paint-box point, when an image is loaded and the point lies on it.
 std::optional<ImagePoint> pixel_under(int32_t X, int32_t Y) {
@@ -130,11 +122,6 @@ void pan(int32_t X, int32_t Y) {
   controls().set_text(frmImage::edtCursorY, "CY=" + Format("%d", {saturate_int32(std::nearbyint(y + v.ViewRows / 2.0))}));
 }
 
-void redraw_gauge_and_levels() {
-  image_window().draw_gradation_gauge();
-  rebuild_levels();
-}
-
 }  // namespace
 
 int32_t pen_size_of_entry(int entry) { return entry >= 0 && entry <= 7 ? int32_t(2) << entry : 0; }
@@ -191,69 +178,6 @@ void omit_blue_clicked() {
   state().OmitBlue = controls().checked(frmImage::chkOmitBlue);
   image_window().draw_gradation_gauge();
   image_window().redraw_image();
-}
-
-void scale_radio_clicked() {
-  DisplayScale& d = state().display_scale;
-  const ImageStore& img = current_image();
-  if (controls().checked(frmImage::rbtnLogScale))
-    set_log_scale(d, img.LogSaturation);
-  else if (controls().checked(frmImage::rbtnLinearScale))
-    set_linear_scale(d, img.LinearMax);
-  else
-    return;
-  show_display_edges();
-  redraw_gauge_and_levels();
-  show_scale_radios();
-}
-
-void show_scale_radios() {
-  const int32_t mode = state().display_scale.DisplayMode;
-  if (mode != 0 && mode != 1) return;
-  const bool log = mode == 0;
-  controls().set_checked(log ? frmImage::rbtnLogScale : frmImage::rbtnLinearScale, true);
-  controls().set_checked(log ? frmMergeImage::rbtnLogScale : frmMergeImage::rbtnLinearScale, true);
-}
-
-void edge_edit_key(ControlName edit, int key) {
-  if (key != kEnterKey) return;
-  const std::optional<int32_t> v = TryStrToInt(controls().text(edit));
-  if (!v) return;
-  if (edit == frmImage::edtHighEdge)
-    set_gauge_high(state().display_scale, *v);
-  else if (edit == frmImage::edtLowEdge)
-    set_gauge_low(state().display_scale, *v);
-  else
-    return;
-  // The labels show the edges, which a new range may have moved.
-  const DisplayScale& d = state().display_scale;
-  controls().set_text(frmImage::lblHighIndex, Format("%d", {d.HighEdge}));
-  controls().set_text(frmImage::lblLowIndex, Format("%d", {d.LowEdge}));
-  redraw_gauge_and_levels();
-}
-
-void gauge_mouse_down() { tools().gauge.held = true; }
-
-void gauge_mouse_move(int32_t X, int32_t width) {
-  GaugeDrag& g = tools().gauge;
-  DisplayScale& d = state().display_scale;
-  const int32_t v = gauge_value(d, X, width, GaugeRounding::kRound);
-  if (!drag_gauge_edge(g, d, v)) return;
-  controls().set_text(g.high ? frmImage::lblHighIndex : frmImage::lblLowIndex, Format("%d", {v}));
-  image_window().draw_gradation_gauge();
-}
-
-void gauge_mouse_up() {
-  GaugeDrag& g = tools().gauge;
-  const bool moved = g.high || g.low;
-  g = GaugeDrag{};
-  if (moved) rebuild_levels();
-}
-
-void show_display_edges() {
-  const DisplayScale& d = state().display_scale;
-  for (const ControlName& name : {frmImage::edtLowEdge, frmImage::lblLowIndex}) controls().set_text(name, Format("%d", {d.LowEdge}));
-  for (const ControlName& name : {frmImage::edtHighEdge, frmImage::lblHighIndex}) controls().set_text(name, Format("%d", {d.HighEdge}));
 }
 
 void clear_mask_command() {

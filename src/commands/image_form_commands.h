@@ -1,7 +1,7 @@
 // What the image window's tools do, without the widgets: the mouse on the part view (mask
 // brush, area drag, pan, pixel information, spot selection, centre from the cursor, the
-// whole-view toggle, the readouts), the brush and mode controls, the omit flags, the grey
-// scale (scale radios, range edits, gauge dragging) and the command buttons.
+// whole-view toggle, the readouts), the brush and mode controls, the omit flags and the
+// command buttons. Its grey scale is in grey_scale_commands.h.
 #pragma once
 
 #include <cstdint>
@@ -33,25 +33,8 @@ void mouse_mode_clicked(int32_t mode);
 void omit_green_clicked();
 void omit_blue_clicked();
 
-// The scale radios: the checked one sets the display mode, the gauge range and the edges;
-// then the gauge and the display levels are rebuilt. Neither checked: nothing.
-void scale_radio_clicked();
-// The image and merge windows' scale radios show the one shared display mode. Checking a
-// radio runs its click, so the window whose radio changes takes that scale's range.
-void show_scale_radios();
-// edtLowEdgeKeyDown, edtHighEdgeKeyDown: on Enter an integer sets that end of the gauge's
-// range; then the gauge and the levels are rebuilt. Not an integer: nothing.
-void edge_edit_key(ControlName edit, int key);
-// Dragging an edge of a gauge `width` pixels wide; the release rebuilds the levels when an
-// edge moved.
-void gauge_mouse_down();
-void gauge_mouse_move(int32_t X, int32_t width);
-void gauge_mouse_up();
-
 // The buttons whose routine is more than one call.
 void clear_mask_command();          // the ClearMask macro line, clear_mask, then the redraw
-// The image window's edge edits and labels show LowEdge and HighEdge.
-void show_display_edges();
 
 // "Find Spots" and the script's FindSpot: records "Kestrin.FindSpot();", reads the edits and
 // runs find_spot with its lines in the log; the image is redrawn when it marked spots.

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "base/convert.h"
-#include "commands/main_form_commands.h"
 #include "image/display/display.h"
 #include "image/image_store.h"
 #include "model/state.h"

@@ -15,6 +15,7 @@
 #include "commands/histogram_commands.h"
 #include "commands/image_form_commands.h"
 #include "commands/main_form_commands.h"
+#include "commands/main_form_parameters.h"
 #include "commands/nax_graph_commands.h"
 #include "commands/parameter_controls.h"
 #include "commands/peak_fitting_commands.h"

@@ -1,17 +1,11 @@
-// What the main window's controls and menu do, without the widgets: the start state, the
-// parameter edits' commit rule, the region radios and direction combo, and the commands
-// whose routines take more than one call. Every recorded line goes to the macro list.
+// What the main window's menu and buttons do, without the widgets: the start state and the
+// commands whose routines take more than one call. Every recorded line goes to the macro
+// list. Its parameter controls are in main_form_parameters.h.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
-
-#include "model/parameter_table.h"
-#include "ports/controls.h"
 
 namespace kestrin {
-
-constexpr int kEnterKey = 13;
 
 // The process-wide start values the main window sets when it is created, before the
 // settings file is read: geometry zeros, no image, no pattern, direction TOP, linear
@@ -23,38 +17,6 @@ void init_program_state();
 // controls (a text that does not convert is left for the next analysis to report).
 void start_program_state();
 
-// A key pressed in a parameter edit. Enter with an image loaded runs read_parameters,
-// redraws the image and then records the setter line of the edit's row of the parameter
-// table with its text as typed, or the shortest text of its value where the script lexer
-// would not read the typed text as that number (recorded_number); no line for a row
-// without a script name. Anything else does nothing (the text is taken at the next
-// analysis).
-void parameter_edit_key(ControlName edit, int key);
-
-// A parameter's control changed by the user's hand (typed text, a check box, a radio
-// button, the direction combo): it is read again at the next read_parameters, and a
-// header lock's box is taken into the model at once.
-void parameter_control_changed(ControlName control);
-
-// A choice row (the region or the rectangle mode) set as a script setter sets it: the value
-// into the model and its radio button checked. True when that button was not checked
-// before, which is when a click command is due; the button's own click handler does not
-// run it.
-bool set_choice(const Parameter& row, int32_t value);
-// The same, then the click command of the radio button that became checked, as a user's
-// click runs it.
-void choose_choice(const Parameter& row, int32_t value);
-// choose_choice for the value that one radio button of a choice row stands for.
-void choose_radio(ControlName radio);
-
-// The region radios (0 rectangle, 1 sector, 2 sectored division), the rectangle-mode
-// radios (0 direction, 1 angle) and the direction combo. Nothing happens while the
-// settings are being loaded; otherwise: the mode is set, read_parameters runs, the image
-// is redrawn and the line is recorded.
-void region_radio_clicked(int32_t mode);
-void rect_mode_radio_clicked(int32_t mode);
-void direction_changed();
-
 // Menu commands with more to them than one call.
 void load_image_command();           // the image dialog, then the log window (also after a cancel)
 void straight_line_integration();    // only for the rectangle by direction
@@ -62,6 +24,9 @@ void straight_line_integration();    // only for the rectangle by direction
 // with its lines in the log; a centre found goes into the centre edits ("%10.5f", the row
 // as the windows show it) and the image is redrawn. Returns find_center's status.
 int32_t find_center_and_show();
+// The search a histogram runs for a missing centre: find_center_and_show, then the edits
+// read again, so the run integrates round the centre as the edits show it.
+void find_missing_centre();
 void find_center_command(bool redraw);  // needs an image; the menu item also redraws
 void import_mask_command();             // import_mask_file, after the window's message
 // The script's CalcTilt: records its macro line and runs calc_tilt with its lines in the

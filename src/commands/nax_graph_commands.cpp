@@ -10,7 +10,6 @@
 #include "analysis/peak_table.h"
 #include "base/convert.h"
 #include "base/report.h"
-#include "commands/main_form_commands.h"
 #include "commands/peak_form_commands.h"
 #include "model/state.h"
 #include "ports/names/nax_graph_names.h"

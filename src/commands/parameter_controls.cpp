@@ -3,7 +3,6 @@
 
 #include <stdexcept>
 
-#include "commands/parameter_io.h"
 #include "ports/names/main_form_names.h"
 #include "ports/names/nax_graph_names.h"
 
@@ -75,10 +74,6 @@ int32_t choice_value_of(ControlName radio) {
   for (size_t i = 0; i < c.radios.size(); ++i)
     if (c.radios[i] == radio) return p->radios[i].value;
   return p->radios.front().value;
-}
-
-void mark_parameter_changed(ControlName control) {
-  if (const Parameter* p = parameter_of(control)) mark_row_changed(*p);
 }
 
 void show_start_values(Controls& c) {

@@ -25,10 +25,6 @@ const Parameter* parameter_of(ControlName control);
 // The value a choice row's radio button stands for (the row's first value for another control).
 int32_t choice_value_of(ControlName radio);
 
-// What the controls tell of a change: the row of that control is read again at the next
-// read_parameters (controls of no row are ignored).
-void mark_parameter_changed(ControlName control);
-
 // Writes the start value of every row into the controls.
 void show_start_values(Controls& controls);
 

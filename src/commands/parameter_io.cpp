@@ -159,7 +159,10 @@ void read_parameter(const Parameter& p, int32_t image_height) {
   r.taken[row_of(p)] = wraps ? std::numeric_limits<double>::quiet_NaN() : field_value(p, ip);
 }
 
-void mark_row_changed(const Parameter& p) {
+void mark_parameter_changed(ControlName control) {
+  const Parameter* found = parameter_of(control);
+  if (!found) return;
+  const Parameter& p = *found;
   ParameterReads& r = reads();
   r.changed |= bit_of(p);
   r.known &= ~bit_of(p);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/parameters.h"
+#include "ports/controls.h"
 
 namespace kestrin {
 
@@ -49,8 +50,8 @@ void read_parameter(const Parameter& p, int32_t image_height);
 
 // What the controls tell of a change: the row whose control (an edit, combo box, check box
 // or one of a choice's radio buttons) changed is read again at the next read_parameters;
-// a header lock's box is taken into the model at once.
-void mark_row_changed(const Parameter& p);
+// a header lock's box is taken into the model at once. Controls of no row are ignored.
+void mark_parameter_changed(ControlName control);
 
 // The value of the checked radio button of a choice row as the radios show it, -1 when none
 // is checked; the radios are only asked when they changed since the row was last read.

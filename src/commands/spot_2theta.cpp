@@ -14,7 +14,7 @@
 #include "base/report.h"
 #include "commands/file_commands.h"
 #include "commands/histogram_commands.h"
-#include "commands/main_form_commands.h"
+#include "commands/main_form_parameters.h"
 #include "commands/peak_fitting_commands.h"
 #include "commands/peak_form_commands.h"
 #include "image/image_store.h"

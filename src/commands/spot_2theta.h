@@ -6,9 +6,16 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/spot_analysis_commands.h"
-
 namespace kestrin {
+
+// The settings of one 2theta analysis.
+struct Spot2ThetaSettings {
+  double half_width = 2;  // the profile window is 2theta0 -+ half_width
+  int32_t band = 12;      // pixels
+  double allowance = 0.05;
+  int32_t fit_type = 1;      // 0 Lorentz, 1 Gaussian
+  int32_t profile_kind = 0;  // 0 angle intensity, 1 fine
+};
 
 // The azimuth (degrees, 0 to 360) that points the main window's rectangle band from the
 // beam centre (x0, y0) at the pixel (x, y): the region's angles run clockwise on the screen

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "commands/spot_2theta.h"
+
 namespace kestrin {
 
 inline constexpr const char* kDiscardSpotsQuestion = "現在のスポットサーチデータは破棄されます。よろしいですか？";
@@ -26,14 +28,6 @@ void spot_analysis_save_command();
 // and grid columns 4 to 7, 15 and 16 written. Without an image only the log line.
 void spot_bg_calculate_command();
 
-// The settings of one 2theta analysis.
-struct Spot2ThetaSettings {
-  double half_width = 2;  // the profile window is 2theta0 -+ half_width
-  int32_t band = 12;      // pixels
-  double allowance = 0.05;
-  int32_t fit_type = 1;      // 0 Lorentz, 1 Gaussian
-  int32_t profile_kind = 0;  // 0 angle intensity, 1 fine
-};
 // The 2theta analysis of spot `spot` (0-based) with these settings.
 using Spot2ThetaAnalysis = std::function<void(int32_t spot, const Spot2ThetaSettings&)>;
 

@@ -3,9 +3,8 @@
 
 #include "analysis/histogram_frame.h"
 #include "commands/headless_ports.h"
-#include "commands/histogram_commands.h"
 #include "commands/main_form_commands.h"
-#include "commands/parameter_controls.h"
+#include "commands/parameter_io.h"
 #include "ports/ports.h"
 
 namespace kestrin {

@@ -26,6 +26,10 @@ struct ControlText {
   std::string_view text;
 };
 
+// The key code an edit's key-press handler receives for Enter, on which the windows' edits
+// commit their text.
+constexpr int kEnterKey = 13;
+
 // "form.control", for messages.
 std::string to_string(const ControlName& name);
 std::ostream& operator<<(std::ostream& out, const ControlName& name);

@@ -1,12 +1,12 @@
 // The image window's tools: the mask brush, the area drag, the pan, the clicks with Shift,
-// Alt and Ctrl, the readouts, the grey-scale controls and the gauge drag.
+// Alt and Ctrl, the readouts, the omit flags and the mask clearing.
 #include <gtest/gtest.h>
 
 #include "base/convert.h"
 #include "commands/image_form_commands.h"
 #include "commands/image_view_commands.h"
-#include "commands/main_form_commands.h"
 #include "image_window_fixture.h"
+#include "ports/controls.h"
 #include "ports/names/image_form_names.h"
 #include "ports/names/main_form_names.h"
 #include "ports/names/merge_image_names.h"
@@ -155,55 +155,6 @@ TEST_F(ImageToolsTest, ReadoutsOnEveryMoveInsideTheImage) {
   EXPECT_EQ(text(frmImage::edtDistance), "5.000");
   image_mouse_move(200, 10);  // outside: nothing
   EXPECT_EQ(text(frmImage::edtCursorX), "10");
-}
-
-TEST_F(ImageToolsTest, ScaleRadiosAndRangeEdits) {
-  load_image(200, 100);
-  DisplayScale& d = state().display_scale;
-  controls().set_checked(frmImage::rbtnLogScale, true);
-  scale_radio_clicked();
-  EXPECT_EQ(d.DisplayMode, 0);
-  EXPECT_EQ(d.HighEdge, 9000);
-  EXPECT_EQ(text(frmImage::edtHighEdge), "9000");
-  EXPECT_EQ(text(frmImage::lblHighIndex), "9000");
-  EXPECT_EQ(views_.gauge_draws, 1);
-  EXPECT_EQ(views_.redraws, 1);  // the levels are rebuilt and redrawn
-  controls().set_checked(frmImage::rbtnLinearScale, true);
-  scale_radio_clicked();
-  EXPECT_EQ(d.GaugeHigh, 2000);
-  EXPECT_EQ(text(frmImage::edtLowEdge), "0");
-  controls().set_text(frmImage::edtHighEdge, "1000");
-  edge_edit_key(frmImage::edtHighEdge, kEnterKey);
-  EXPECT_EQ(d.GaugeHigh, 1000);
-  EXPECT_EQ(d.HighEdge, 1000);
-  for (const char* junk : {"1e3", "", "12a"}) {
-    controls().set_text(frmImage::edtLowEdge, junk);
-    edge_edit_key(frmImage::edtLowEdge, kEnterKey);
-  }
-  EXPECT_EQ(d.GaugeLow, 0);
-  EXPECT_EQ(views_.gauge_draws, 3);
-}
-
-TEST_F(ImageToolsTest, GaugeDragRebuildsTheLevelsOnRelease) {
-  load_image(200, 100);
-  DisplayScale& d = state().display_scale;
-  d.GaugeLow = d.LowEdge = 0, d.GaugeHigh = d.HighEdge = 1000;
-  gauge_mouse_move(100, 364);  // not held: nothing
-  EXPECT_EQ(d.HighEdge, 1000);
-  gauge_mouse_down();
-  gauge_mouse_move(182, 364);  // 500: halfway, a tie goes to the high edge
-  EXPECT_EQ(d.HighEdge, 500);
-  EXPECT_EQ(text(frmImage::lblHighIndex), "500");
-  EXPECT_EQ(views_.gauge_draws, 1);
-  EXPECT_EQ(views_.redraws, 0);
-  const size_t corner = size_t(99) * 200 + 199;  // code 298
-  EXPECT_EQ(state().display_levels.level[corner], 76);
-  gauge_mouse_up();
-  EXPECT_EQ(views_.redraws, 1);
-  EXPECT_EQ(state().display_levels.level[corner], 152);
-  EXPECT_FALSE(state().image_tools.gauge.held);
-  gauge_mouse_up();  // nothing dragged: no rebuild
-  EXPECT_EQ(views_.redraws, 1);
 }
 
 TEST_F(ImageToolsTest, OmitFlagsAndClearMask) {

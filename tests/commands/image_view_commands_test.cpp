@@ -5,8 +5,8 @@
 
 #include "commands/image_view_commands.h"
 #include "commands/image_whole_commands.h"
-#include "commands/main_form_commands.h"
 #include "image_window_fixture.h"
+#include "ports/controls.h"
 #include "ports/names/image_form_names.h"
 
 namespace kestrin::test {

@@ -10,6 +10,7 @@
 #include "commands/headless_ports.h"
 #include "commands/histogram_commands.h"
 #include "commands/main_form_commands.h"
+#include "commands/main_form_parameters.h"
 #include "commands/parameter_controls.h"
 #include "image/image_store.h"
 #include "image/program_state.h"

@@ -4,8 +4,8 @@
 
 #include "analysis/peak_fixture.h"
 #include "base/convert.h"
-#include "commands/main_form_commands.h"
 #include "commands/nax_graph_commands.h"
+#include "ports/controls.h"
 #include "ports/names/nax_graph_names.h"
 
 namespace kestrin::test {

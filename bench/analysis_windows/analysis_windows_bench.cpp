@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/batch_state.h"
 #include "analysis/bg_filter.h"
 #include "analysis/osc_batch.h"
 #include "analysis/spot_list.h"
 #include "app/window_ports.h"
 #include "base/convert.h"
 #include "base/report.h"
+#include "commands/batch_state.h"
 #include "commands/bg_commands.h"
 #include "commands/file_commands.h"
 #include "commands/headless_ports.h"
@@ -85,7 +85,8 @@ void BM_MakeBgBare(benchmark::State& s) {
   const ImageStore& img = current_image();
   std::vector<uint16_t> out(img.image_codes.size());
   Report report;
-  for (auto _ : s) bg_rank_filter(19, 2, 50, out, img.image_codes, 4000, 4000, 3, kSmoothMedian, report);
+  const FilterProgress polled{{}, {}, [] { return poll_batch_state() == 0; }};
+  for (auto _ : s) bg_rank_filter(19, 2, 50, out, img.image_codes, 4000, 4000, 3, kSmoothMedian, report, polled);
 }
 
 // The oscillation batch of 20 frames.
@@ -114,7 +115,8 @@ void BM_OscBatchBare(benchmark::State& s) {
   const OscSettings settings{1, 9, 1.3, 0.2, 4, 20};
   for (auto _ : s) {
     Report report = log_report();
-    osc_ana_batch(files, folder(), "_b", settings, {[](const std::string& name) { return load_image_command(name); }, [] { image_window().redraw_image(); }}, report);
+    osc_ana_batch(files, folder(), "_b", settings, {[](const std::string& name) { return load_image_command(name); }, [] { image_window().redraw_image(); },
+                   [] { return poll_batch_state() == 0; }}, report);
   }
 }
 

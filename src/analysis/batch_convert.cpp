@@ -3,7 +3,6 @@
 
 #include "image/image_store.h"
 #include "model/state.h"
-#include "ports/long_run.h"
 
 namespace kestrin {
 
@@ -32,13 +31,10 @@ void convert_one(const std::string& line, const ConvertSteps& steps, Report& rep
 }  // namespace
 
 void batch_convert(const std::vector<std::string>& lines, const ConvertSteps& steps, Report& report) {
-  run_long("batch_convert", [&] {
-    for (const std::string& line : lines) {
-      convert_one(line, steps, report);
-      pump_events();
-      if (program_terminated()) break;
-    }
-  });
+  for (const std::string& line : lines) {
+    convert_one(line, steps, report);
+    if (!steps.go_on()) break;
+  }
 }
 
 }  // namespace kestrin

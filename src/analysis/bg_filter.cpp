@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/batch_state.h"
 #include "analysis/rank_filter.h"
 #include "base/convert.h"
 #include "base/lanes.h"
@@ -108,10 +107,10 @@ RowRange smoothing_rows(int32_t mode, const RankJob& median, const AverageJob& a
 
 enum class Smoothed { kDone, kStopped, kNoMemory };
 
-// A smoothing of Size over `codes` from an unsmoothed copy, polling between blocks when
-// `poll` is set. A copy that cannot be had changes nothing.
+// A smoothing of Size over `codes` from an unsmoothed copy, asking `go_on` (when set)
+// between blocks. A copy that cannot be had changes nothing.
 Smoothed smooth(int32_t mode, int32_t size, int32_t width, int32_t height, std::span<uint16_t> codes, bool truncating,
-                bool poll) {
+                const std::function<bool()>& go_on) {
   if (size < 2 || int64_t(codes.size()) != int64_t(width) * height) return Smoothed::kDone;
   std::vector<uint16_t> copy;
   try {
@@ -128,7 +127,7 @@ Smoothed smooth(int32_t mode, int32_t size, int32_t width, int32_t height, std::
       mode == kSmoothAverage ? integer_intensities(img.intensity_table) : std::nullopt;
   const int32_t h = size / 2;
   const bool finished = run_row_blocks(h, height - 1 - h, smoothing_rows(mode, median, average, itab),
-                                       [poll](int32_t) { return !poll || poll_batch_state() == 0; });
+                                       [&go_on](int32_t) { return !go_on || go_on(); });
   return finished ? Smoothed::kDone : Smoothed::kStopped;
 }
 
@@ -186,11 +185,11 @@ int32_t bg_rank_filter(int32_t size, int32_t step, int32_t percent, std::span<ui
                        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::steady_clock::now() - started);
                        if (progress.block_done) progress.block_done(last_done - h + 1, int64_t(seconds.count()));
-                       return poll_batch_state() == 0;
+                       return !progress.go_on || progress.go_on();
                      });
   if (window.usable() && !finished) return 1;
   if (smooth_size < 3 || (smooth_mode != kSmoothMedian && smooth_mode != kSmoothAverage)) return 0;
-  switch (smooth(smooth_mode, smooth_size, width, height, dest, false, true)) {
+  switch (smooth(smooth_mode, smooth_size, width, height, dest, false, progress.go_on)) {
     case Smoothed::kDone: return 0;
     case Smoothed::kStopped: return 1;
     case Smoothed::kNoMemory: return kFilterNoMemory;
@@ -199,11 +198,11 @@ int32_t bg_rank_filter(int32_t size, int32_t step, int32_t percent, std::span<ui
 }
 
 int32_t smooth_median_codes(int32_t size, int32_t width, int32_t height, std::span<uint16_t> codes) {
-  return smooth(kSmoothMedian, size, width, height, codes, false, false) == Smoothed::kNoMemory ? kFilterNoMemory : 0;
+  return smooth(kSmoothMedian, size, width, height, codes, false, {}) == Smoothed::kNoMemory ? kFilterNoMemory : 0;
 }
 
 int32_t smooth_average_codes(int32_t size, int32_t width, int32_t height, std::span<uint16_t> codes) {
-  return smooth(kSmoothAverage, size, width, height, codes, true, false) == Smoothed::kNoMemory ? kFilterNoMemory : 0;
+  return smooth(kSmoothAverage, size, width, height, codes, true, {}) == Smoothed::kNoMemory ? kFilterNoMemory : 0;
 }
 
 bool check_filter_size(const std::string& size_text, const std::string& step_text) {

@@ -31,6 +31,9 @@ bool copy_image_to_bg(Report& report);
 struct FilterProgress {
   std::function<void(int64_t rows)> started;
   std::function<void(int32_t done, int64_t seconds)> block_done;
+  // Asked after each block: false stops the filter there (the user stopped the batch or
+  // the program is ending). Empty: the filter runs to its end.
+  std::function<bool()> go_on;
 };
 
 // What bg_rank_filter and the smoothings give when the unsmoothed copy a smoothing needs
@@ -40,7 +43,7 @@ constexpr int32_t kFilterNoMemory = 2;
 // Dest := Source, then every pixel whose window lies inside the image gets the code of rank
 // R of its window (RankWindow: Size, Step; R from Percent); with SmoothSize >= 3 the result
 // is then smoothed (SmoothMode median or average). Rows run in blocks over the worker
-// threads; after each block the progress is handed on and the batch state polled.
+// threads; after each block the progress is handed on and `go_on` asked.
 // Returns 1 when stopped (Dest then holds exactly the finished rows), kFilterNoMemory when
 // the smoothing could not run, else 0; refused arrays and steps are said in the report.
 // Dest and Source hold Width x Height codes; the intensities are the current image's.

@@ -5,7 +5,6 @@
 
 #include "analysis/pixel_histogram.h"
 #include "model/state.h"
-#include "ports/long_run.h"
 
 namespace kestrin {
 
@@ -34,21 +33,15 @@ bool run_slice(int32_t s, const CakeShape& shape, CakeRun& run, Report& report) 
 
 }  // namespace
 
-CakeRun make_cake(const CakeShape& shape, Report& report) {
+CakeRun make_cake(const CakeShape& shape, Report& report, const std::function<bool()>& go_on) {
   std::vector<CakeSlice> slices;
   CakeRun run;
-  bool complete = false;
-  run_long("make_cake", [&] {
-    const NaxPattern& nax = state().nax_pattern;
-    for (int32_t s = 0; s < shape.slices_computed; ++s) {
-      if (!run_slice(s, shape, run, report)) return;
-      slices.push_back(cake_slice(nax.values, nax.N));
-      pump_events();
-      if (program_terminated()) return;
-    }
-    complete = true;
-  });
-  if (!complete) return run;
+  const NaxPattern& nax = state().nax_pattern;
+  for (int32_t s = 0; s < shape.slices_computed; ++s) {
+    if (!run_slice(s, shape, run, report)) return run;
+    slices.push_back(cake_slice(nax.values, nax.N));
+    if (!go_on()) return run;
+  }
   CakeState& cake = cake_state();
   cake.CakeDIB = cake_picture(slices, shape);
   cake.made = true;

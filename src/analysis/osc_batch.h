@@ -20,17 +20,19 @@ struct OscSettings {
 };
 
 // What the batch does around its search of each image: the command layer's load (true when
-// the file was loaded) and what follows a search (the image window redrawn).
+// the file was loaded), what follows a search (the image window redrawn), and the poll of
+// the batch state (false once the user stopped the batch or the program is ending).
 struct OscSteps {
   std::function<bool(const std::string&)> load;
   std::function<void()> searched;
+  std::function<bool()> go_on;
 };
 
 // For each file: a poll, `load`, a poll, a search in a square of +-distance around each
 // reference position (the first a new list, the others added), duplicates within 0.1
 // removed, `searched` called, a poll, and the list written to
 // out_folder/<base name><suffix>.csv. A file that does not load is said and skipped:
-// nothing is written for it. A poll that sees "stop" ends the batch. Returns 0. A CSV file
+// nothing is written for it. A poll that says stop ends the batch. Returns 0. A CSV file
 // that cannot be written raises EInOutError.
 int32_t osc_ana_batch(const std::vector<std::string>& files, const std::string& out_folder, const std::string& suffix,
                       const OscSettings& settings, const OscSteps& steps, Report& report);

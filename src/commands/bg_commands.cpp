@@ -12,6 +12,7 @@
 #include "base/convert.h"
 #include "base/paths.h"
 #include "base/report.h"
+#include "commands/batch_state.h"
 #include "commands/file_commands.h"
 #include "image/bg_image.h"
 #include "image/formats/image_data.h"
@@ -109,7 +110,8 @@ void make_bg_command() {
         [](int32_t done, int64_t seconds) {
           controls().set_text(frmBG::lblCurrentLine, std::to_string(done));
           controls().set_text(frmBG::lblPastSecond, std::to_string(seconds));
-        }};
+        },
+        [] { return poll_batch_state() == 0; }};
     const int32_t stopped = bg_rank_filter(
         size, step, StrToInt(c.text(frmBG::edtFilterSelect)), bg.image_codes,
         img.image_codes, bg.ImageHeight, bg.ImageWidth, StrToInt(c.text(frmBG::edtFilterSize2)), mode, report,

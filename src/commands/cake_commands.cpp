@@ -48,7 +48,8 @@ bool run_cake(const CakeShape& shape) {
     show_slice(shape, 0);
   }
   Report report = log_report();
-  const CakeRun run = make_cake(shape, report);
+  CakeRun run;
+  run_long("make_cake", [&] { run = make_cake(shape, report, events_between_steps); });
   if (run.slices_begun > 0) show_slice(shape, run.slices_begun - 1);
   show_pattern(run.shown);
   return run.made;

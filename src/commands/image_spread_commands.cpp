@@ -42,7 +42,7 @@ void make_spread_reference(const std::vector<std::string>& files) {
 
 void spread_images_command(const std::string& reference, const std::vector<std::string>& files) {
   Report report = log_report();
-  spread_images(reference, files, report);
+  run_long("spread_images", [&] { spread_images(reference, files, report, events_between_steps); });
 }
 
 void spread_execute() {

@@ -11,6 +11,7 @@
 #include "base/program_files.h"
 #include "base/runtime_errors.h"
 #include "base/text_file.h"
+#include "commands/batch_state.h"
 #include "commands/file_commands.h"
 #include "model/state.h"
 #include "ports/long_run.h"
@@ -136,7 +137,7 @@ int32_t osc_ana_batch_with_settings(const std::vector<std::string>& files, const
   }
   Report report = log_report();
   const OscSteps steps{[](const std::string& name) { return load_image_command(name); },
-                       [] { image_window().redraw_image(); }};
+                       [] { image_window().redraw_image(); }, [] { return poll_batch_state() == 0; }};
   return osc_ana_batch(files, folder, suffix, *settings, steps, report);
 }
 

@@ -12,7 +12,6 @@
 #include "image/image_loader.h"
 #include "image/image_store.h"
 #include "model/state.h"
-#include "ports/long_run.h"
 
 namespace kestrin {
 
@@ -152,27 +151,25 @@ bool spread_reference_lines(const std::string& file, std::vector<std::string>& l
   return true;
 }
 
-void spread_images(const std::string& reference, const std::vector<std::string>& files, Report& report) {
-  run_long("spread_images", [&] {
-    std::vector<int32_t> limits;
-    bool have_reference = false;
-    ImageStore image;
-    for (const std::string& name : files) {
-      if (!read_image_file(name, image, "spread_images", report)) {
-        report.say(kSpreadPrefix + name + " skipped.");
-      } else if (!have_reference) {
-        if (!read_reference(reference, image, limits, report)) return;
-        have_reference = true;
-        write_spread(image, limits, report);
-      } else if (!fits(image, limits)) {
-        report.say(kSpreadPrefix + name + " skipped.");
-      } else {
-        write_spread(image, limits, report);
-      }
-      pump_events();
-      if (program_terminated()) return;
+void spread_images(const std::string& reference, const std::vector<std::string>& files, Report& report,
+                   const std::function<bool()>& go_on) {
+  std::vector<int32_t> limits;
+  bool have_reference = false;
+  ImageStore image;
+  for (const std::string& name : files) {
+    if (!read_image_file(name, image, "spread_images", report)) {
+      report.say(kSpreadPrefix + name + " skipped.");
+    } else if (!have_reference) {
+      if (!read_reference(reference, image, limits, report)) return;
+      have_reference = true;
+      write_spread(image, limits, report);
+    } else if (!fits(image, limits)) {
+      report.say(kSpreadPrefix + name + " skipped.");
+    } else {
+      write_spread(image, limits, report);
     }
-  });
+    if (!go_on()) return;
+  }
 }
 
 }  // namespace kestrin

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,13 +51,14 @@ void spread_image(ImageData& image, const std::vector<int32_t>& limits);
 // naming make_spread_reference in `report`).
 bool spread_reference_lines(const std::string& file, std::vector<std::string>& lines, Report& report);
 
-// "画像伸長", a long run: the reference file applied to every file of the list, each written
-// to <folder><base>_spr<ext> as an R-AXIS file, then the windows handle their events once;
-// the run stops after the current file when the program ends. The reference is read for the
+// "画像伸長": the reference file applied to every file of the list, each written to
+// <folder><base>_spr<ext> as an R-AXIS file, then `go_on` (the windows handle their events);
+// false stops the run after that file. The reference is read for the
 // first file that loads; one that does not fit it is refused with its line and nothing is
 // written. A file that does not load, or that is taller than the reference, says
 // " spread_images() : <name> skipped.". The current image stays as it is. Every line goes
 // into `report`.
-void spread_images(const std::string& reference, const std::vector<std::string>& files, Report& report);
+void spread_images(const std::string& reference, const std::vector<std::string>& files, Report& report,
+                   const std::function<bool()>& go_on);
 
 }  // namespace kestrin

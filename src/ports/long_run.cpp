@@ -31,6 +31,11 @@ void pump_events() { ports().events->process_messages(); }
 
 bool program_terminated() { return ports().events->terminated(); }
 
+bool events_between_steps() {
+  pump_events();
+  return !program_terminated();
+}
+
 void wait_for_events(const std::function<bool()>& done) { ports().events->wait_until(done); }
 
 }  // namespace kestrin

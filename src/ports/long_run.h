@@ -18,6 +18,9 @@ bool long_run_active();
 void pump_events();
 // True once the program is ending (through the installed pump).
 bool program_terminated();
+// What a long run does between its steps: the windows handle their queued events once;
+// false once the program is ending.
+bool events_between_steps();
 // Lets the windows handle their events until `done` holds (through the installed pump);
 // without windows it returns at once, whether or not `done` holds.
 void wait_for_events(const std::function<bool()>& done);

@@ -13,6 +13,7 @@
 #include "base/convert.h"
 #include "base/report.h"
 #include "image/image_store.h"
+#include "commands/batch_state.h"
 #include "commands/bg_commands.h"
 #include "rank_reference.h"
 
@@ -56,7 +57,8 @@ protected:
                                  int32_t* result = nullptr) {
     std::vector<uint16_t> dst(src.size(), 1);
     const FilterProgress progress{[this](int64_t rows) { rows_ = rows; },
-                                  [this](int32_t done, int64_t) { done_ = done; }};
+                                  [this](int32_t done, int64_t) { done_ = done; },
+                                  [] { return poll_batch_state() == 0; }};
     const int32_t r = bg_rank_filter(size, step, percent, dst, src, H, W, smooth_size, smooth_mode, said_, progress);
     if (result) *result = r;
     return dst;

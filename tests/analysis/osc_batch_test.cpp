@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "analysis/batch_state.h"
+#include "commands/batch_state.h"
 #include "analysis_fixture.h"
 #include "base/convert.h"
 #include "base/paths.h"
@@ -59,7 +59,8 @@ protected:
   // and 0.2, spots within 4 one, squares of +-20); each image searched counts a redraw.
   int32_t batch(const std::vector<std::string>& files, const std::string& suffix) {
     report_ = Report();
-    const OscSteps steps{[](const std::string& name) { return load_image_command(name); }, [this] { ++searched_; }};
+    const OscSteps steps{[](const std::string& name) { return load_image_command(name); }, [this] { ++searched_; },
+                         [] { return poll_batch_state() == 0; }};
     return osc_ana_batch(files, dir_.path(), suffix, OscSettings{1, 9, 1.3, 0.2, 4, 20}, steps, report_);
   }
 

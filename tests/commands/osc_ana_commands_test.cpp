@@ -10,7 +10,7 @@
 #include <deque>
 #include <functional>
 
-#include "analysis/batch_state.h"
+#include "commands/batch_state.h"
 #include "base/paths.h"
 #include "base/program_files.h"
 #include "base/text_file.h"

@@ -1,5 +1,5 @@
 // Polling the batch state.
-#include "analysis/batch_state.h"
+#include "commands/batch_state.h"
 
 #include "model/state.h"
 #include "ports/long_run.h"

@@ -48,14 +48,9 @@ TEST_F(IntegrationCommandsTest, AngleIntensityAndPatternPoints) {
   spec.rings = {{2, 0.05, 1000}};
   spec.background = 0;
   test::load_into_current_image(test::make_ring_image(spec), 120, 100);
-  controls().set_text(frmMain::edtCenterX0, "60.5");
-  controls().set_text(frmMain::edtCenterY0, "50.5");
-  controls().set_text(frmMain::edtCameraLength, "100");
-  controls().set_text(frmMain::edtBeta, "0");
-  controls().set_text(frmMain::edt2ThetaBegin, "1");
-  controls().set_text(frmMain::edt2ThetaStep, "0.01");
   const std::string out = run(
-      "Kestrin = new Kestrin;\nKestrin.SetIntegrationMode(0);\nKestrin.SetRectDirection(6);\n"
+      "Kestrin = new Kestrin;\nKestrin.SetCenterX(60.5);\nKestrin.SetCenterY(50.5);\nKestrin.SetLo(100);\n"
+      "Kestrin.SetBeta(0);\nKestrin.Set2ThetaBegin(1);\nKestrin.Set2ThetaStep(0.01);\nKestrin.SetIntegrationMode(0);\nKestrin.SetRectDirection(6);\n"
       "Kestrin.AngleIntensity();\nKestrin.GetNaxIntensity(100);\nGetNaxIntensity 36001\nGetNaxIntensity 99999999999\n");
   EXPECT_NE(out.find("0,119,0,99\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Max intensity   ="), std::string::npos);

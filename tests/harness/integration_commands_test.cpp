@@ -50,7 +50,8 @@ TEST_F(IntegrationCommandsTest, AngleIntensityAndPatternPoints) {
   test::load_into_current_image(test::make_ring_image(spec), 120, 100);
   const std::string out = run(
       "Kestrin = new Kestrin;\nKestrin.SetCenterX(60.5);\nKestrin.SetCenterY(50.5);\nKestrin.SetLo(100);\n"
-      "Kestrin.SetBeta(0);\nKestrin.Set2ThetaBegin(1);\nKestrin.Set2ThetaStep(0.01);\nKestrin.SetIntegrationMode(0);\nKestrin.SetRectDirection(6);\n"
+      "Kestrin.SetBeta(0);\nKestrin.Set2ThetaBegin(1);\nKestrin.Set2ThetaStep(0.01);\n"
+      "Kestrin.SetIntegrationMode(0);\nKestrin.SetRectDirection(6);\n"
       "Kestrin.AngleIntensity();\nKestrin.GetNaxIntensity(100);\nGetNaxIntensity 36001\nGetNaxIntensity 99999999999\n");
   EXPECT_NE(out.find("0,119,0,99\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Max intensity   ="), std::string::npos);

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "base/paths.h"
+#include "platform/classes/kept_props.h"
 #include "platform/classes/strings.h"
 #include "platform/classes/type_tables.h"
 
@@ -23,7 +24,8 @@ struct LoadError {
 [[noreturn]] void fail(std::string message) { throw LoadError{std::move(message)}; }
 [[noreturn]] void invalidValue() { fail("Invalid property value"); }
 
-enum class Action { Set, Strings, Collection, Reference, Ignore };
+// Design: the line is kept as read (an event binding, a design position).
+enum class Action { Set, Strings, Collection, Reference, Design, Ignore };
 
 struct PlannedProp {
   const FormProperty* src = nullptr;
@@ -51,20 +53,21 @@ std::vector<std::string> splitPath(const std::string& path) {
 
 bool isFormClass(const ClassInfo& cls) { return cls.inheritsFrom("TForm"); }
 
-// Properties a form description may hold that the descriptors do not have: design-time
-// values of the platform's designer.
-bool ignoredPath(const ClassInfo& cls, const std::vector<std::string>& parts) {
+// Lines the platform's designer writes that are no published property: its DesignSize,
+// the design position of components that have none of their own (timers, dialogs), a
+// form's icon and the item blobs of list and tree views. A component keeps them as read
+// and writes them back; Kestrin reads only the form's icon from them.
+bool designLine(const ClassInfo& cls, const std::vector<std::string>& parts, const FormValue& v) {
   const std::string& last = parts.back();
   if (sameText(last, "DesignSize")) return true;
+  if (v.kind == FormValue::Kind::Binary && parts.size() == 2 && sameText(last, "Data")) {
+    if (sameText(parts[0], "Icon")) return isFormClass(cls) && !cls.findProperty("Icon");
+    if (sameText(parts[0], "Items")) return cls.inheritsFrom("TListView") || cls.inheritsFrom("TTreeView");
+  }
   if (parts.size() != 1 || cls.findProperty(last)) return false;
   if (sameText(last, "Left") || sameText(last, "Top")) return true;
   return isFormClass(cls) &&
          (sameText(last, "PixelsPerInch") || sameText(last, "TextHeight") || sameText(last, "OldCreateOrder"));
-}
-
-// Item blobs of list and tree views are written by the platform's designer only.
-bool ignoredBinary(const ClassInfo& cls, const std::vector<std::string>& parts) {
-  return sameText(parts.back(), "Data") && (cls.inheritsFrom("TListView") || cls.inheritsFrom("TTreeView"));
 }
 
 bool fitsInt32(int64_t v) { return v >= INT32_MIN && v <= static_cast<int64_t>(UINT32_MAX); }
@@ -83,7 +86,7 @@ void checkKind(const PropertyInfo& prop, const FormValue& v) {
       break;
     case PropKind::Enumeration: ok = v.kind == K::Ident && prop.type && textToEnum(*prop.type, v.text); break;
     case PropKind::Float: ok = v.kind == K::Float || v.kind == K::Integer; break;
-    case PropKind::String: ok = v.kind == K::String; break;
+    case PropKind::String: ok = v.kind == K::String || (prop.name_text && v.kind == K::Ident); break;
     case PropKind::Set:
       ok = v.kind == K::Set && prop.type &&
            std::all_of(v.names.begin(), v.names.end(), [&](const std::string& n) {
@@ -132,7 +135,7 @@ private:
         if (is_root) checkName(plan.name, nullptr), root_name_ = plan.name;
         continue;  // the name goes with the component's creation
       }
-      plan.props.push_back(planProperty(cls, p));
+      plan.props.push_back(planProperty(cls, p, true));
     }
     if (!is_root) checkName(plan.name, &names_);
     for (const FormNode& child : plan.node->children) {
@@ -145,12 +148,15 @@ private:
     }
   }
 
-  PlannedProp planProperty(const ClassInfo& cls, const FormProperty& p) {
+  // A line of a component (kept when it is a design line) or of a collection item.
+  PlannedProp planProperty(const ClassInfo& cls, const FormProperty& p, bool component) {
     PlannedProp plan;
     plan.src = &p;
     const std::vector<std::string> parts = splitPath(p.path);
-    if (ignoredPath(cls, parts)) return plan;
-    if (p.value.kind == FormValue::Kind::Binary && ignoredBinary(cls, parts)) return plan;
+    if (designLine(cls, parts, p.value)) {
+      plan.action = component ? Action::Design : Action::Ignore;
+      return plan;
+    }
     const ClassInfo* cur = &cls;
     auto unknown = [&]() -> void { fail("Property " + p.path + " does not exist"); };
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
@@ -170,11 +176,13 @@ private:
     if (!prop) unknown();
     plan.chain.push_back(prop);
     if (prop->kind == PropKind::Method) {
-      plan.action = Action::Ignore;  // handler names: the script or program assigns handlers
+      // A handler's name: kept and written back; the script or program assigns handlers.
+      if (p.value.kind != FormValue::Kind::Ident) invalidValue();
+      plan.action = component && plan.chain.size() == 1 ? Action::Design : Action::Ignore;
       return plan;
     }
     if (prop->kind == PropKind::Class) return planClassValue(plan, *prop, p.value);
-    if (prop->readOnly()) fail("Property " + p.path + " is read-only");
+    if (!prop->loadSetter()) fail("Property " + p.path + " is read-only");
     checkKind(*prop, p.value);
     plan.action = Action::Set;
     return plan;
@@ -190,7 +198,7 @@ private:
       const ClassInfo& item_cls = prop.item_type();
       for (const auto& item : v.items) {
         std::vector<PlannedProp> props;
-        for (const FormProperty& ip : item) props.push_back(planProperty(item_cls, ip));
+        for (const FormProperty& ip : item) props.push_back(planProperty(item_cls, ip, false));
         plan.items.push_back(std::move(props));
       }
       plan.action = Action::Collection;
@@ -304,9 +312,10 @@ private:
     for (const PlannedProp& p : props) {
       switch (p.action) {
         case Action::Ignore: break;
+        case Action::Design: keepDesignLine(dynamic_cast<TComponent&>(obj), *p.src); break;
         case Action::Set: {
           TPersistent& target = walk(obj, p, p.chain.size() - 1);
-          p.chain.back()->set(target, toPropValue(*p.chain.back(), p.src->value));
+          (*p.chain.back()->loadSetter())(target, toPropValue(*p.chain.back(), p.src->value));
           break;
         }
         case Action::Strings: {
@@ -386,7 +395,7 @@ std::optional<FormValue> plainValue(const TPersistent& obj, const PropertyInfo& 
     case PropKind::String: {
       const std::string* s = std::get_if<std::string>(&pv);
       if (!s || s->empty()) return std::nullopt;
-      return stringValue(*s);
+      return prop.name_text ? identValue(*s) : stringValue(*s);
     }
     default: return std::nullopt;
   }
@@ -429,10 +438,17 @@ void writeProps(const TPersistent& obj, const std::string& prefix, std::vector<F
     if (prefix.empty() && sameText(prop->name, "Name") && dynamic_cast<const TComponent*>(&obj)) continue;
     if (prop->kind == PropKind::Class) {
       writeClassProp(obj, *prop, prefix + prop->name, out, root);
-    } else if (!prop->readOnly()) {
+    } else if (prop->loadSetter()) {
       if (auto v = plainValue(obj, *prop)) out.push_back({prefix + prop->name, std::move(*v), 0});
     }
   }
+}
+
+// The lines a component kept as read, after its published properties as the designer
+// writes a component's design position.
+void writeDesignLines(const TComponent& c, std::vector<FormProperty>& out) {
+  if (const std::vector<FormProperty>* lines = designLines(c))
+    for (const FormProperty& line : *lines) out.push_back({line.path, line.value, 0});
 }
 
 FormNode nodeOf(const TComponent& c, const TComponent& root) {
@@ -440,6 +456,7 @@ FormNode nodeOf(const TComponent& c, const TComponent& root) {
   node.name = c.name();
   node.class_name = c.className();
   writeProps(c, "", node.properties, root);
+  writeDesignLines(c, node.properties);
   c.getChildren([&](TComponent* child) { node.children.push_back(nodeOf(*child, root)); }, &root);
   return node;
 }

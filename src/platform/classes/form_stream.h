@@ -19,8 +19,9 @@ std::string readComponentText(TComponent& root, std::string_view text, RawText r
 std::string readComponentTree(TComponent& root, const FormNode& tree,
                               const ClassRegistry& registry = stream_classes());
 
-// The description of root: stored non-default properties in descriptor order (events never),
-// sub-objects as dotted paths, children owned by root nested under their parent.
+// The description of root: stored non-default properties in descriptor order, sub-objects
+// as dotted paths, then the lines each component kept as read (its event bindings, its
+// design position); children owned by root nested under their parent.
 FormNode componentTree(const TComponent& root);
 std::string writeComponentText(const TComponent& root);
 

@@ -1,4 +1,4 @@
-// The kept property values of every component, by component and property name.
+// The kept property values and description lines of every object, by object and name.
 #include "platform/classes/kept_props.h"
 
 #include <map>
@@ -10,26 +10,42 @@ namespace kgui {
 
 namespace {
 
-using KeptValues = std::map<std::string, PropValue>;
+using KeptValues = std::map<std::string, PropValue, std::less<>>;
 
-std::unordered_map<const TComponent*, KeptValues>& keptTable() {
-  static std::unordered_map<const TComponent*, KeptValues> table;
+struct Kept {
+  KeptValues values;
+  std::vector<FormProperty> lines;
+};
+
+std::unordered_map<const TPersistent*, Kept>& keptTable() {
+  static std::unordered_map<const TPersistent*, Kept> table;
   return table;
 }
 
-const PropValue* keptValue(const TComponent& c, const std::string& name) {
+const Kept* keptOf(const TPersistent& o) {
   auto& table = keptTable();
-  auto it = table.find(&c);
-  if (it == table.end()) return nullptr;
-  auto value = it->second.find(name);
-  return value == it->second.end() ? nullptr : &value->second;
+  auto it = table.find(&o);
+  return it == table.end() ? nullptr : &it->second;
 }
+
+void keepValue(const TPersistent& o, const std::string& name, const PropValue& v) { keptTable()[&o].values[name] = v; }
 
 }  // namespace
 
-void keepValue(const TComponent& c, const std::string& name, const PropValue& v) { keptTable()[&c][name] = v; }
+const PropValue* keptValue(const TPersistent& o, std::string_view name) {
+  const Kept* kept = keptOf(o);
+  if (!kept) return nullptr;
+  auto value = kept->values.find(name);
+  return value == kept->values.end() ? nullptr : &value->second;
+}
 
-void forgetKeptValues(const TComponent& c) { keptTable().erase(&c); }
+int64_t keptOrdinal(const TPersistent& o, std::string_view name, int64_t unset) {
+  const PropValue* v = keptValue(o, name);
+  const int64_t* ord = v ? std::get_if<int64_t>(v) : nullptr;
+  return ord ? *ord : unset;
+}
+
+void forgetKeptValues(const TPersistent& o) { keptTable().erase(&o); }
 
 PropertyInfo keptProp(std::string name, PropKind kind, const EnumInfo* type, const IdentMap* idents, PropValue unset) {
   PropertyInfo p;
@@ -38,11 +54,27 @@ PropertyInfo keptProp(std::string name, PropKind kind, const EnumInfo* type, con
   p.type = type;
   p.ident_map = idents;
   p.get = [name, unset](const TPersistent& o) {
-    const PropValue* v = keptValue(static_cast<const TComponent&>(o), name);
+    const PropValue* v = keptValue(o, name);
     return v ? *v : unset;
   };
-  p.set = [name](TPersistent& o, const PropValue& v) { keepValue(static_cast<const TComponent&>(o), name, v); };
-  p.stored = [name](const TPersistent& o) { return keptValue(static_cast<const TComponent&>(o), name) != nullptr; };
+  p.set = [name](TPersistent& o, const PropValue& v) { keepValue(o, name, v); };
+  p.stored = [name](const TPersistent& o) { return keptValue(o, name) != nullptr; };
+  return p;
+}
+
+PropertyInfo actingProp(PropertyInfo kept, std::function<void(TPersistent&, int64_t)> apply) {
+  auto set = kept.set;
+  kept.set = [set, apply](TPersistent& o, const PropValue& v) {
+    set(o, v);
+    const int64_t* ord = std::get_if<int64_t>(&v);
+    apply(o, ord ? *ord : 0);
+  };
+  return kept;
+}
+
+PropertyInfo keptNameProp(std::string name) {
+  PropertyInfo p = keptProp(std::move(name), PropKind::String, nullptr, nullptr, PropValue(std::string()));
+  p.name_text = true;
   return p;
 }
 
@@ -51,10 +83,34 @@ PropertyInfo writtenOnceSet(PropertyInfo p) {
   auto set = p.set;
   p.set = [name, set](TPersistent& o, const PropValue& v) {
     set(o, v);
-    keepValue(static_cast<const TComponent&>(o), name, v);
+    keepValue(o, name, v);
   };
-  p.stored = [name](const TPersistent& o) { return keptValue(static_cast<const TComponent&>(o), name) != nullptr; };
+  p.stored = [name](const TPersistent& o) { return keptValue(o, name) != nullptr; };
   return p;
+}
+
+void keepDesignLine(const TComponent& c, const FormProperty& line) {
+  std::vector<FormProperty>& lines = keptTable()[&c].lines;
+  for (FormProperty& old : lines)
+    if (sameText(old.path, line.path)) {
+      old = line;
+      return;
+    }
+  lines.push_back(line);
+}
+
+const std::vector<FormProperty>* designLines(const TComponent& c) {
+  const Kept* kept = keptOf(c);
+  return kept && !kept->lines.empty() ? &kept->lines : nullptr;
+}
+
+TKeptObject::~TKeptObject() { forgetKeptValues(*this); }
+
+void TKeptObject::assign(const TPersistent& source) {
+  if (&source.classInfo() != &info_) return TPersistent::assign(source);
+  const Kept* kept = keptOf(source);
+  if (kept) keptTable()[this].values = kept->values;
+  else forgetKeptValues(*this);
 }
 
 }  // namespace kgui

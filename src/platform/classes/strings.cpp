@@ -286,6 +286,13 @@ void TCallbackStrings::insert(int index, const std::string& s) {
   ops_.insert(index, s);
 }
 
+int TCallbackStrings::add(const std::string& s) {
+  if (!ops_.add_index) return TStrings::add(s);
+  const int index = ops_.add_index(s);
+  insert(index, s);
+  return index;
+}
+
 void TCallbackStrings::remove(int index) {
   checkIndex(index, count());
   ops_.remove(index);

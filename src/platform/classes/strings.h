@@ -113,6 +113,8 @@ public:
     std::function<void(int, const std::string&)> insert;
     std::function<void(int)> remove;
     std::function<void()> clear;
+    // Where add puts a line (a sorted list's place for it); empty: at the end.
+    std::function<int(const std::string&)> add_index = {};
   };
   TCallbackStrings(std::string class_name, Ops ops);
   const ClassInfo& classInfo() const override { return info_; }
@@ -123,6 +125,7 @@ public:
   void insert(int index, const std::string& s) override;
   void remove(int index) override;
   void clear() override { ops_.clear(); }
+  int add(const std::string& s) override;
 
 private:
   ClassInfo info_;

@@ -112,6 +112,27 @@ KGUI_ENUM(gridOptionType, "TGridOption",
            "goDrawFocusSelected", "goRowSizing", "goColSizing", "goRowMoving", "goColMoving",
            "goEditing", "goTabs", "goRowSelect", "goAlwaysShowEditor", "goThumbTracking"},
           "TGridOptions")
+KGUI_ENUM(biDiModeType, "TBiDiMode",
+          {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"})
+KGUI_ENUM(imeModeType, "TImeMode",
+          {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira", "imSKata", "imKata",
+           "imChinese", "imSHanguel", "imHanguel"})
+KGUI_ENUM(formStyleType, "TFormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"})
+KGUI_ENUM(defaultMonitorType, "TDefaultMonitor", {"dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm"})
+KGUI_ENUM(scrollBarStyleType, "TScrollBarStyle", {"ssRegular", "ssFlat", "ssHotTrack"})
+KGUI_ENUM(listBoxStyleType, "TListBoxStyle",
+          {"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbVirtual", "lbVirtualOwnerDraw"})
+KGUI_ENUM(tabPositionType, "TTabPosition", {"tpTop", "tpBottom", "tpLeft", "tpRight"})
+KGUI_ENUM(tabStyleType, "TTabStyle", {"tsTabs", "tsButtons", "tsFlatButtons"})
+KGUI_ENUM(progressBarOrientationType, "TProgressBarOrientation", {"pbHorizontal", "pbVertical"})
+KGUI_ENUM(udOrientationType, "TUDOrientation", {"udHorizontal", "udVertical"})
+KGUI_ENUM(sortTypeType, "TSortType", {"stNone", "stData", "stText", "stBoth"})
+KGUI_ENUM(resizeStyleType, "TResizeStyle", {"rsNone", "rsLine", "rsUpdate", "rsPattern"})
+KGUI_ENUM(fontDialogOptionType, "TFontDialogOption",
+          {"fdAnsiOnly", "fdTrueTypeOnly", "fdEffects", "fdFixedPitchOnly", "fdForceFontExist", "fdNoFaceSel",
+           "fdNoOEMFonts", "fdNoSimulations", "fdNoSizeSel", "fdNoStyleSel", "fdNoVectorFonts", "fdShowHelp",
+           "fdWysiwyg", "fdLimitSize", "fdScalableOnly", "fdApplyButton"},
+          "TFontDialogOptions")
 
 #undef KGUI_ENUM
 
@@ -137,6 +158,20 @@ const IdentMap& colorIdents() {
       m.entries.emplace_back(system[i], static_cast<int32_t>(0x80000000u + static_cast<uint32_t>(i)));
     return m;
   }();
+  return map;
+}
+
+const IdentMap& cursorIdents() {
+  static const IdentMap map{
+      "TCursor",
+      {{"crDefault", crDefault},   {"crNone", crNone},         {"crArrow", crArrow},
+       {"crCross", crCross},       {"crIBeam", crIBeam},       {"crSizeNESW", crSizeNESW},
+       {"crSizeNS", crSizeNS},     {"crSizeNWSE", crSizeNWSE}, {"crSizeWE", crSizeWE},
+       {"crUpArrow", crUpArrow},   {"crHourGlass", crHourGlass}, {"crDrag", crDrag},
+       {"crNoDrop", crNoDrop},     {"crHSplit", crHSplit},     {"crVSplit", crVSplit},
+       {"crMultiDrag", crMultiDrag}, {"crSQLWait", crSQLWait}, {"crNo", crNo},
+       {"crAppStart", crAppStart}, {"crHelp", crHelp},         {"crHandPoint", crHandPoint},
+       {"crSizeAll", crSizeAll},   {"crSize", crSizeAll}}};
   return map;
 }
 

@@ -45,7 +45,12 @@ enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 enum TShiftStateElem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 // Cursor shapes by the platform's numbers (TCursor is an integer type).
-enum TCursorShape : int { crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4 };
+enum TCursorShape : int {
+  crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6, crSizeNS = -7,
+  crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11, crDrag = -12, crNoDrop = -13,
+  crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17, crNo = -18, crAppStart = -19,
+  crHelp = -20, crHandPoint = -21, crSizeAll = -22
+};
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TDragMode { dmManual, dmAutomatic };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
@@ -74,6 +79,16 @@ enum TOpenOption {
   ofShareAware, ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames,
   ofOldStyleDialog, ofNoDereferenceLinks, ofEnableIncludeNotify, ofEnableSizing,
   ofDontAddToRecent, ofForceShowHidden
+};
+// The settings of the platform's designer that Kestrin keeps or acts on.
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
+enum TProgressBarOrientation { pbHorizontal, pbVertical };
+enum TUDOrientation { udHorizontal, udVertical };
+enum TSortType { stNone, stData, stText, stBoth };
+enum TImeMode {
+  imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
+  imSHanguel, imHanguel
 };
 enum TGridOption {
   goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
@@ -113,8 +128,23 @@ const EnumInfo& scrollBarKindType();
 const EnumInfo& scrollStyleType();
 const EnumInfo& openOptionType();    // set "TOpenOptions"
 const EnumInfo& gridOptionType();    // set "TGridOptions"
+const EnumInfo& biDiModeType();
+const EnumInfo& imeModeType();
+const EnumInfo& formStyleType();
+const EnumInfo& defaultMonitorType();
+const EnumInfo& scrollBarStyleType();  // a form's HorzScrollBar.Style
+const EnumInfo& listBoxStyleType();
+const EnumInfo& tabPositionType();
+const EnumInfo& tabStyleType();
+const EnumInfo& progressBarOrientationType();
+const EnumInfo& udOrientationType();
+const EnumInfo& sortTypeType();
+const EnumInfo& resizeStyleType();
+const EnumInfo& fontDialogOptionType();  // set "TFontDialogOptions"
 
 // TColor identifiers: the sixteen standard colours, clNone, clDefault and the system colours.
 const IdentMap& colorIdents();
+// TCursor identifiers (crSizeAll and its older name crSize are one cursor).
+const IdentMap& cursorIdents();
 
 }  // namespace kgui

@@ -156,6 +156,15 @@ const ClassInfo& TControl::staticClassInfo() {
        writtenOnceSet(boolProp<T>("ParentFont", &T::parentFont, &T::setParentFont)),
        keptProp("ParentShowHint", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
        keptProp("ShowHint", PropKind::Enumeration, &booleanType()),
+       // The designer's settings of every control: the cursor acts; bidirectional text is
+       // kept and written back only.
+       [] {
+         auto p = ordProp<T, int>("Cursor", PropKind::Integer, &T::cursor, &T::setCursor, nullptr, crDefault);
+         p.ident_map = &cursorIdents();
+         return p;
+       }(),
+       keptProp("BiDiMode", PropKind::Enumeration, &biDiModeType()),
+       keptProp("ParentBiDiMode", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
        ordProp<T, int>("HelpContext", PropKind::Integer, &T::helpContext, &T::setHelpContext, nullptr, 0),
        strProp<T>("Hint", &T::hint, &T::setHint),
        refProp<T, TPopupMenu>("PopupMenu", &T::popupMenu, &T::setPopupMenu),
@@ -350,13 +359,22 @@ void TControl::setCursor(int cursor) {
   cursor_ = cursor;
   QWidget* w = mouseWidget();
   if (!w) return;
-  switch (cursor) {
-    case crDefault: w->unsetCursor(); break;
-    case crNone: w->setCursor(Qt::BlankCursor); break;
-    case crCross: w->setCursor(Qt::CrossCursor); break;
-    case crIBeam: w->setCursor(Qt::IBeamCursor); break;
-    default: w->setCursor(Qt::ArrowCursor); break;
+  if (cursor == crDefault) {
+    w->unsetCursor();
+    return;
   }
+  static const std::pair<int, Qt::CursorShape> shapes[] = {
+      {crNone, Qt::BlankCursor},         {crCross, Qt::CrossCursor},       {crIBeam, Qt::IBeamCursor},
+      {crSizeNESW, Qt::SizeBDiagCursor}, {crSizeNS, Qt::SizeVerCursor},    {crSizeNWSE, Qt::SizeFDiagCursor},
+      {crSizeWE, Qt::SizeHorCursor},     {crUpArrow, Qt::UpArrowCursor},   {crHourGlass, Qt::WaitCursor},
+      {crDrag, Qt::DragCopyCursor},      {crNoDrop, Qt::ForbiddenCursor},  {crHSplit, Qt::SplitHCursor},
+      {crVSplit, Qt::SplitVCursor},      {crMultiDrag, Qt::DragCopyCursor}, {crSQLWait, Qt::WaitCursor},
+      {crNo, Qt::ForbiddenCursor},       {crAppStart, Qt::BusyCursor},     {crHelp, Qt::WhatsThisCursor},
+      {crHandPoint, Qt::PointingHandCursor}, {crSizeAll, Qt::SizeAllCursor}};
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  for (const auto& [number, qt_shape] : shapes)
+    if (number == cursor) shape = qt_shape;
+  w->setCursor(shape);
 }
 
 void TControl::setCaption(const std::string& caption) {
@@ -498,6 +516,12 @@ const ClassInfo& TWinControl::staticClassInfo() {
   using T = TWinControl;
   static const ClassInfo info("TWinControl", &TControl::staticClassInfo(),
                               {writtenOnceSet(tabOrderProp()), writtenOnceSet(tabStopProp()),
+                               // Kept and written back only: the window's frame and edge.
+                               keptProp("BorderWidth", PropKind::Integer),
+                               keptProp("Ctl3D", PropKind::Enumeration, &booleanType(), nullptr,
+                                        PropValue(int64_t{1})),
+                               keptProp("ParentCtl3D", PropKind::Enumeration, &booleanType(), nullptr,
+                                        PropValue(int64_t{1})),
                                eventProp<T>("OnEnter", &T::OnEnter),
                                eventProp<T>("OnExit", &T::OnExit),
                                eventProp<T>("OnKeyDown", &T::OnKeyDown),
@@ -602,40 +626,67 @@ void TWinControl::loaded() {
   }
 }
 
+namespace {
+
+// The form that sees a control's keys before the control does (its KeyPreview is set).
+TForm* previewForm(TWinControl* c) {
+  TForm* form = parentForm(c);
+  return form && form != c && keptOrdinal(*form, "KeyPreview", 0) ? form : nullptr;
+}
+
+// The character the platform passes for a key press: Ctrl+letter gives 1..26, Return 13,
+// Escape 27, Backspace 8; 0 for a key without one.
+char keyPressChar(const QKeyEvent* ke) {
+  int k = ke->key();
+  if ((ke->modifiers() & Qt::ControlModifier) && k >= Qt::Key_A && k <= Qt::Key_Z)
+    return static_cast<char>(k - Qt::Key_A + 1);
+  if (k == Qt::Key_Return || k == Qt::Key_Enter) return 13;
+  if (k == Qt::Key_Escape) return 27;
+  if (k == Qt::Key_Backspace) return 8;
+  if (ke->text().size() == 1 && ke->text()[0].unicode() < 128) return static_cast<char>(ke->text()[0].unicode());
+  return 0;
+}
+
+}  // namespace
+
+// The key events of the control: a previewing form's handlers run first, and each handler
+// may swallow the key by zeroing it.
 bool TWinControl::keyEvent(QEvent* event) {
   auto* ke = static_cast<QKeyEvent*>(event);
   TShiftState shift = shiftState(ke->modifiers(), Qt::NoButton);
   int key = virtualKey(ke->key());
+  TForm* preview = previewForm(this);
+  std::weak_ptr<char> alive(alive_);
   if (event->type() == QEvent::KeyRelease) {
+    if (key && preview && preview->OnKeyUp) {
+      fire(preview->OnKeyUp, preview, key, shift);
+      if (key == 0 || alive.expired()) return true;
+    }
     if (key && OnKeyUp) {
       fire(OnKeyUp, this, key, shift);
       return key == 0;
     }
     return false;
   }
+  if (key && preview && preview->OnKeyDown) {
+    fire(preview->OnKeyDown, preview, key, shift);
+    if (key == 0 || alive.expired()) return true;
+  }
   if (key && OnKeyDown) {
-    std::weak_ptr<char> alive(alive_);
     fire(OnKeyDown, this, key, shift);
     if (key == 0 || alive.expired()) return true;  // the handler swallowed the key
   }
   constexpr int kVkF1 = 0x70;
   if (key == kVkF1)
     if (TForm* form = parentForm(this); form && form->helpFor(this)) return true;
-  if (OnKeyPress) {
-    // The character the platform passes: Ctrl+letter gives 1..26, Return 13, Escape 27.
-    char ch = 0;
-    int k = ke->key();
-    if ((ke->modifiers() & Qt::ControlModifier) && k >= Qt::Key_A && k <= Qt::Key_Z)
-      ch = static_cast<char>(k - Qt::Key_A + 1);
-    else if (k == Qt::Key_Return || k == Qt::Key_Enter) ch = 13;
-    else if (k == Qt::Key_Escape) ch = 27;
-    else if (k == Qt::Key_Backspace) ch = 8;
-    else if (ke->text().size() == 1 && ke->text()[0].unicode() < 128)
-      ch = static_cast<char>(ke->text()[0].unicode());
-    if (ch) {
-      fire(OnKeyPress, this, ch);
-      if (ch == 0) return true;
-    }
+  char ch = keyPressChar(ke);
+  if (ch && preview && preview->OnKeyPress) {
+    fire(preview->OnKeyPress, preview, ch);
+    if (ch == 0 || alive.expired()) return true;
+  }
+  if (ch && OnKeyPress) {
+    fire(OnKeyPress, this, ch);
+    if (ch == 0) return true;
   }
   return false;
 }

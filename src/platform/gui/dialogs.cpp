@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/classes/handles.h"
+#include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/printer.h"
@@ -159,6 +160,9 @@ bool TFontDialog::execute() {
 const ClassInfo& TFontDialog::staticClassInfo() {
   static const ClassInfo info("TFontDialog", &TComponent::staticClassInfo(),
                               {classProp<TFontDialog, TFont>("Font", &TFontDialog::font),
+                               // Kept only: the dialog offers every font and its effects.
+                               keptProp("Options", PropKind::Set, &fontDialogOptionType(), nullptr,
+                                        PropValue(int64_t{setOf({2})})),
                                eventProp<TFontDialog>("OnApply", &TFontDialog::OnApply),
                                eventProp<TFontDialog>("OnClose", &TFontDialog::OnClose),
                                eventProp<TFontDialog>("OnShow", &TFontDialog::OnShow)});

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
@@ -28,6 +29,70 @@
 #include "platform/gui/std_controls.h"
 
 namespace kgui {
+
+namespace {
+
+// A form's HorzScrollBar and VertScrollBar: the designer's settings, kept and written back.
+const ClassInfo& controlScrollBarInfo() {
+  static const ClassInfo info(
+      "TControlScrollBar", &TPersistent::staticClassInfo(),
+      {keptProp("ButtonSize", PropKind::Integer), keptProp("Color", PropKind::Integer, nullptr, &colorIdents()),
+       keptProp("Increment", PropKind::Integer, nullptr, nullptr, PropValue(int64_t{8})),
+       keptProp("Margin", PropKind::Integer),
+       keptProp("ParentColor", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
+       keptProp("Position", PropKind::Integer), keptProp("Range", PropKind::Integer),
+       keptProp("Smooth", PropKind::Enumeration, &booleanType()), keptProp("Size", PropKind::Integer),
+       keptProp("Style", PropKind::Enumeration, &scrollBarStyleType()), keptProp("ThumbSize", PropKind::Integer),
+       keptProp("Tracking", PropKind::Enumeration, &booleanType()),
+       keptProp("Visible", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1}))});
+  return info;
+}
+
+PropertyInfo scrollBarProp(std::string name, TPersistent* (TForm::*get)() const) {
+  PropertyInfo p;
+  p.name = std::move(name);
+  p.kind = PropKind::Class;
+  p.class_type = &controlScrollBarInfo;
+  p.get = [get](const TPersistent& o) { return PropValue((static_cast<const TForm&>(o).*get)()); };
+  p.set = [get](TPersistent& o, const PropValue& v) {
+    auto* src = std::get_if<TPersistent*>(&v);
+    if (src && *src) (static_cast<TForm&>(o).*get)()->assign(**src);
+  };
+  return p;
+}
+
+// The window's opacity: AlphaBlendValue (0..255) while AlphaBlend is set.
+void applyAlphaBlend(TPersistent& o, int64_t) {
+  auto& form = static_cast<TForm&>(o);
+  const bool blend = keptOrdinal(form, "AlphaBlend", 0) != 0;
+  const int64_t value = std::clamp<int64_t>(keptOrdinal(form, "AlphaBlendValue", 255), 0, 255);
+  form.widget()->setWindowOpacity(blend ? static_cast<double>(value) / 255 : 1.0);
+}
+
+// fsStayOnTop keeps the window above the others; the multiple-document styles are kept only.
+void applyFormStyle(TPersistent& o, int64_t style) {
+  QWidget* w = static_cast<TForm&>(o).widget();
+  const bool on_top = style == fsStayOnTop;
+  if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on_top) return;
+  const bool shown = w->isVisible();
+  w->setWindowFlag(Qt::WindowStaysOnTopHint, on_top);  // hides a shown window
+  if (shown) w->show();
+}
+
+// The icon the designer wrote (an icon file's bytes) becomes the window's icon.
+void applyDesignIcon(TForm& form) {
+  const std::vector<FormProperty>* lines = designLines(form);
+  if (!lines) return;
+  for (const FormProperty& line : *lines) {
+    if (!sameText(line.path, "Icon.Data")) continue;
+    QPixmap icon;
+    const auto* bytes = reinterpret_cast<const uchar*>(line.value.bytes.data());
+    if (icon.loadFromData(bytes, static_cast<uint>(line.value.bytes.size()), "ICO"))
+      form.widget()->setWindowIcon(QIcon(icon));
+  }
+}
+
+}  // namespace
 
 const ClassInfo& TForm::staticClassInfo() {
   using T = TForm;
@@ -97,6 +162,17 @@ const ClassInfo& TForm::staticClassInfo() {
        keptProp("Scaled", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
        keptProp("TextHeight", PropKind::Integer, nullptr, nullptr, PropValue(int64_t{13})),
        keptProp("WindowState", PropKind::Enumeration, &windowStateType()),
+       keptProp("AutoSize", PropKind::Enumeration, &booleanType()),
+       keptProp("DefaultMonitor", PropKind::Enumeration, &defaultMonitorType(), nullptr, PropValue(int64_t{3})),
+       keptProp("HelpFile", PropKind::String, nullptr, nullptr, PropValue(std::string())),
+       scrollBarProp("HorzScrollBar", &T::horzScrollBar), scrollBarProp("VertScrollBar", &T::vertScrollBar),
+       // Settings that act: the form's key handlers see its controls' keys first (KeyPreview);
+       // the window stays on top (FormStyle) or is translucent (AlphaBlend).
+       keptProp("KeyPreview", PropKind::Enumeration, &booleanType()),
+       actingProp(keptProp("FormStyle", PropKind::Enumeration, &formStyleType()), applyFormStyle),
+       actingProp(keptProp("AlphaBlend", PropKind::Enumeration, &booleanType()), applyAlphaBlend),
+       actingProp(keptProp("AlphaBlendValue", PropKind::Integer, nullptr, nullptr, PropValue(int64_t{255})),
+                  applyAlphaBlend),
        eventProp<T>("OnActivate", &T::OnActivate), eventProp<TControl>("OnCanResize", &TControl::OnCanResize),
        eventProp<T>("OnClose", &T::OnClose), eventProp<T>("OnCloseQuery", &T::OnCloseQuery),
        eventProp<TControl>("OnConstrainedResize", &TControl::OnConstrainedResize),
@@ -108,7 +184,10 @@ const ClassInfo& TForm::staticClassInfo() {
   return info;
 }
 
-TForm::TForm(TComponent* owner) : TWinControl(owner, new QWidget(nullptr, Qt::Window)) {
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner, new QWidget(nullptr, Qt::Window)),
+      horz_scroll_bar_(std::make_unique<TKeptObject>(controlScrollBarInfo())),
+      vert_scroll_bar_(std::make_unique<TKeptObject>(controlScrollBarInfo())) {
   client_ = new QWidget(widget());
   client_->show();
   watch(client_);
@@ -159,7 +238,11 @@ void TForm::loaded() {
   pending_client_w_.reset();
   pending_client_h_.reset();
   reapplyTabOrder(this);
+  applyDesignIcon(*this);
 }
+
+TPersistent* TForm::horzScrollBar() const { return horz_scroll_bar_.get(); }
+TPersistent* TForm::vertScrollBar() const { return vert_scroll_bar_.get(); }
 
 void TForm::getChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const {
   TWinControl::getChildren(proc, root);

@@ -90,6 +90,10 @@ public:
   // F1 over a control: the topic of the control or of its nearest parent that has one.
   bool helpFor(TControl* control);
 
+  // The designer's scroll bar settings of the client area, kept and written back.
+  TPersistent* horzScrollBar() const;
+  TPersistent* vertScrollBar() const;
+
   // For the window widget: the user asked to close; returns whether to accept.
   bool closeRequested();
   // For the window widget: the user resized or moved the window.
@@ -119,6 +123,7 @@ private:
   int modal_result_ = 0;
   QEventLoop* modal_loop_ = nullptr;  // set while showModal runs
   std::optional<int> pending_client_w_, pending_client_h_;
+  std::unique_ptr<TPersistent> horz_scroll_bar_, vert_scroll_bar_;
 };
 
 // The form a control lies on (the control itself for a form); nil for a control without one.

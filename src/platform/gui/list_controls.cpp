@@ -7,19 +7,23 @@
 #include <memory>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QValidator>
 
 #include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/qt_convert.h"
+#include "platform/gui/text_input.h"
 
 namespace kgui {
 
@@ -28,6 +32,28 @@ static void setBase(QWidget* w, TColor c) {
   pal.setColor(QPalette::Base, toQColor(c));
   w->setPalette(pal);
 }
+
+namespace {
+
+// The place of a line added to a sorted list: after the lines that sort before it or
+// equal it, in the platform's text order without case.
+int sortedIndex(int count, const std::function<std::string(int)>& text, const std::string& s) {
+  int index = count;
+  while (index > 0 && compareText(text(index - 1), s) > 0) --index;
+  return index;
+}
+
+// The order a list takes when Sorted is set: that text order, equal lines as they were.
+std::vector<int> sortedOrder(int count, const std::function<std::string(int)>& text) {
+  std::vector<int> order(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) order[static_cast<size_t>(i)] = i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compareText(text(a), text(b)) < 0; });
+  return order;
+}
+
+bool keptSorted(const TPersistent& o) { return keptOrdinal(o, "Sorted", 0) != 0; }
+
+}  // namespace
 
 // ---- TComboBox ----
 
@@ -41,19 +67,6 @@ public:
     if (before_popup) before_popup();
     QComboBox::showPopup();
   }
-};
-
-// Keeps the edit part's text in one case, as the user types or pastes.
-class CaseValidator : public QValidator {
-public:
-  CaseValidator(QObject* parent, int char_case) : QValidator(parent), char_case_(char_case) {}
-  State validate(QString& input, int&) const override {
-    input = char_case_ == ecUpperCase ? input.toUpper() : input.toLower();
-    return Acceptable;
-  }
-
-private:
-  int char_case_;
 };
 
 }  // namespace
@@ -70,7 +83,21 @@ const ClassInfo& TComboBox::staticClassInfo() {
                        &comboBoxStyleType(), csDropDown),
        ordProp<T, int>("CharCase", PropKind::Enumeration, &T::charCase, &T::setCharCase,
                        &editCharCaseType(), ecNormal),
-       strProp<T>("Text", &T::text, nullptr), eventProp<T>("OnChange", &T::OnChange),
+       imeModeProp(), imeNameProp(), keptProp("ItemHeight", PropKind::Integer, nullptr, nullptr, PropValue(int64_t{13})),
+       // The longest text the user may type; 0 for no limit.
+       actingProp(keptProp("MaxLength", PropKind::Integer),
+                  [](TPersistent& o, int64_t) { static_cast<T&>(o).applyEditLimits(); }),
+       actingProp(keptProp("Sorted", PropKind::Enumeration, &booleanType()),
+                  [](TPersistent& o, int64_t sorted) {
+                    if (sorted) static_cast<T&>(o).sortItems();
+                  }),
+       [] {
+         // A description sets the text the box shows (the edit part's, or the item of that text).
+         auto p = strProp<T>("Text", &T::text, nullptr);
+         p.load_set = [](TPersistent& o, const PropValue& v) { static_cast<T&>(o).loadText(detail::toStr(v)); };
+         return p;
+       }(),
+       eventProp<T>("OnChange", &T::OnChange),
        eventProp<T>("OnDropDown", &T::OnDropDown)});
   return info;
 }
@@ -84,7 +111,11 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, new ComboWidget()) 
                             [cb](int i) { return ss(cb->itemText(i)); },
                             [cb](int i, const std::string& s) { cb->setItemText(i, qs(s)); },
                             [cb](int i, const std::string& s) { cb->insertItem(i, qs(s)); },
-                            [cb](int i) { cb->removeItem(i); }, [cb] { cb->clear(); }});
+                            [cb](int i) { cb->removeItem(i); }, [cb] { cb->clear(); },
+                            [this, cb](const std::string& s) {
+                              if (!keptSorted(*this)) return cb->count();
+                              return sortedIndex(cb->count(), [cb](int i) { return ss(cb->itemText(i)); }, s);
+                            }});
   // activated is the user's choice only; code changes of the index stay silent.
   QObject::connect(cb, &QComboBox::activated, [this] { fire(OnChange, this); });
   setColor(clWindow);
@@ -108,6 +139,44 @@ void TComboBox::loaded() {
   TWinControl::loaded();
   if (pending_index_) setItemIndex(*pending_index_);
   pending_index_.reset();
+  if (pending_text_) loadText(*pending_text_);
+  pending_text_.reset();
+}
+
+// The text read from a description, once the items are there: the edit part's text, or
+// for a list without one the item of that text (none when no item has it).
+void TComboBox::loadText(const std::string& text) {
+  if (loading()) {
+    pending_text_ = text;
+    return;
+  }
+  auto* cb = static_cast<QComboBox*>(widget());
+  if (cb->isEditable()) cb->setEditText(qs(text));
+  else cb->setCurrentIndex(cb->findText(qs(text), Qt::MatchFixedString));
+}
+
+void TComboBox::applyEditLimits() {
+  QLineEdit* edit = static_cast<QComboBox*>(widget())->lineEdit();
+  if (!edit) return;
+  const int64_t max_length = keptOrdinal(*this, "MaxLength", 0);
+  edit->setMaxLength(max_length > 0 && max_length < 32767 ? static_cast<int>(max_length) : 32767);
+}
+
+// Puts the items in the sorted order, the current item staying current.
+void TComboBox::sortItems() {
+  auto* cb = static_cast<QComboBox*>(widget());
+  const QString edit_text = cb->currentText();
+  const int current = cb->currentIndex();
+  QStringList texts;
+  for (int i = 0; i < cb->count(); ++i) texts << cb->itemText(i);
+  const std::vector<int> order = sortedOrder(cb->count(), [&](int i) { return ss(texts[i]); });
+  int new_current = -1;
+  for (size_t i = 0; i < order.size(); ++i) {
+    cb->setItemText(static_cast<int>(i), texts[order[i]]);
+    if (order[i] == current) new_current = static_cast<int>(i);
+  }
+  cb->setCurrentIndex(new_current);
+  if (cb->isEditable()) cb->setEditText(edit_text);
 }
 
 std::string TComboBox::text() const { return ss(static_cast<QComboBox*>(widget())->currentText()); }
@@ -115,20 +184,13 @@ std::string TComboBox::text() const { return ss(static_cast<QComboBox*>(widget()
 void TComboBox::setStyle(int style) {
   style_ = style;
   static_cast<QComboBox*>(widget())->setEditable(style == csDropDown || style == csSimple);
-  setCharCase(char_case_);  // a new edit part takes the case too
+  setCharCase(char_case_);  // a new edit part takes the case and the length limit too
+  applyEditLimits();
 }
 
 void TComboBox::setCharCase(int c) {
   char_case_ = std::clamp(c, static_cast<int>(ecNormal), static_cast<int>(ecLowerCase));
-  QLineEdit* edit = static_cast<QComboBox*>(widget())->lineEdit();
-  if (!edit) return;
-  const QValidator* old = edit->validator();
-  edit->setValidator(nullptr);
-  if (dynamic_cast<const CaseValidator*>(old)) delete old;
-  if (char_case_ == ecNormal) return;
-  edit->setValidator(new CaseValidator(edit, char_case_));
-  const QString text = edit->text();
-  edit->setText(char_case_ == ecUpperCase ? text.toUpper() : text.toLower());
+  if (QLineEdit* edit = static_cast<QComboBox*>(widget())->lineEdit()) setEditCase(edit, char_case_);
 }
 
 bool TComboBox::droppedDown() const {
@@ -155,7 +217,23 @@ const ClassInfo& TListBox::staticClassInfo() {
       {keptProp("ItemHeight", PropKind::Integer, nullptr, nullptr, PropValue(int64_t{13})),
        ordProp<T, int>("ItemIndex", PropKind::Integer, &T::itemIndex, &T::setItemIndex, nullptr, -1),
        classProp<T, TStrings>("Items", &T::items),
-       boolProp<T>("MultiSelect", &T::multiSelect, &T::setMultiSelect, false)});
+       boolProp<T>("MultiSelect", &T::multiSelect, &T::setMultiSelect, false),
+       actingProp(keptProp("BorderStyle", PropKind::Enumeration, &formBorderStyleType(), nullptr,
+                           PropValue(int64_t{bsSingle})),
+                  [](TPersistent& o, int64_t style) {
+                    static_cast<QFrame*>(static_cast<T&>(o).widget())
+                        ->setFrameShape(style == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+                  }),
+       // Columns > 0: the items run down in columns of the width divided by Columns.
+       actingProp(keptProp("Columns", PropKind::Integer),
+                  [](TPersistent& o, int64_t columns) { static_cast<T&>(o).applyColumns(static_cast<int>(columns)); }),
+       imeModeProp(), imeNameProp(),
+       keptProp("IntegralHeight", PropKind::Enumeration, &booleanType()),
+       actingProp(keptProp("Sorted", PropKind::Enumeration, &booleanType()),
+                  [](TPersistent& o, int64_t sorted) {
+                    if (sorted) static_cast<T&>(o).sortItems();
+                  }),
+       keptProp("Style", PropKind::Enumeration, &listBoxStyleType()), keptProp("TabWidth", PropKind::Integer)});
   return info;
 }
 
@@ -167,7 +245,11 @@ TListBox::TListBox(TComponent* owner) : TWinControl(owner, new QListWidget()) {
                             [lw](int i) { return ss(lw->item(i)->text()); },
                             [lw](int i, const std::string& s) { lw->item(i)->setText(qs(s)); },
                             [lw](int i, const std::string& s) { lw->insertItem(i, qs(s)); },
-                            [lw](int i) { delete lw->takeItem(i); }, [lw] { lw->clear(); }});
+                            [lw](int i) { delete lw->takeItem(i); }, [lw] { lw->clear(); },
+                            [this, lw](const std::string& s) {
+                              if (!keptSorted(*this)) return lw->count();
+                              return sortedIndex(lw->count(), [lw](int i) { return ss(lw->item(i)->text()); }, s);
+                            }});
   watch(lw->viewport());
   // The platform's list box runs OnClick when the user changes the selection.
   QObject::connect(lw, &QListWidget::itemClicked, [this] { click(); });
@@ -223,6 +305,27 @@ int TListBox::topIndex() const {
 }
 
 void TListBox::applyColor() { setBase(widget(), color()); }
+
+// Puts the items (with their selection and check states) in the sorted order.
+void TListBox::sortItems() {
+  auto* lw = static_cast<QListWidget*>(widget());
+  const std::vector<int> order = sortedOrder(lw->count(), [lw](int i) { return ss(lw->item(i)->text()); });
+  std::vector<QListWidgetItem*> taken;
+  while (lw->count() > 0) taken.push_back(lw->takeItem(0));
+  for (int index : order) lw->addItem(taken[static_cast<size_t>(index)]);
+}
+
+void TListBox::applyColumns(int columns) {
+  auto* lw = static_cast<QListWidget*>(widget());
+  lw->setWrapping(columns > 0);
+  lw->setFlow(QListView::TopToBottom);
+  lw->setResizeMode(columns > 0 ? QListView::Adjust : QListView::Fixed);
+  if (columns <= 0) {
+    lw->setGridSize(QSize());
+    return;
+  }
+  lw->setGridSize(QSize(std::max(1, lw->viewport()->width() / columns), lw->fontMetrics().height() + 2));
+}
 
 // ---- TCheckListBox ----
 
@@ -311,14 +414,81 @@ void TCheckListBox::setItemEnabled(int index, bool e) {
 
 // ---- TMemo ----
 
+namespace {
+
+// A memo's text widget: Return goes to the form when the memo does not want it (the
+// default button takes it), and what the user types or pastes stops at MaxLength.
+class MemoWidget : public QPlainTextEdit {
+public:
+  bool want_returns = true;
+  int max_length = 0;  // 0: no limit
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !want_returns) {
+      if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+      }
+      if (room() >= 2) insertPlainText(QStringLiteral("\n"));  // Ctrl+Enter still breaks the line
+      return;
+    }
+    const int typed = enter ? 2 : static_cast<int>(event->text().size());
+    if (max_length > 0 && typed > 0 && (enter || event->text()[0].isPrint()) && typed > room()) return;
+    QPlainTextEdit::keyPressEvent(event);
+  }
+
+  void insertFromMimeData(const QMimeData* source) override {
+    if (max_length <= 0 || !source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
+    QString text = source->text();
+    int fits = 0;
+    for (int used = 0; fits < text.size(); ++fits) {
+      used += text[fits] == QLatin1Char('\n') ? 2 : 1;
+      if (used > room()) break;
+    }
+    insertPlainText(text.left(fits));
+  }
+
+private:
+  // The characters still free under MaxLength, counting a line break as two (CR LF) and
+  // the selected text as free.
+  int room() const {
+    auto length = [](const QString& s) {
+      return static_cast<int>(s.size() + s.count(QLatin1Char('\n')) + s.count(QChar::ParagraphSeparator));
+    };
+    return max_length - length(toPlainText()) + length(textCursor().selectedText());
+  }
+};
+
+MemoWidget* memoWidget(TPersistent& o) { return static_cast<MemoWidget*>(static_cast<TMemo&>(o).widget()); }
+
+}  // namespace
+
 const ClassInfo& TMemo::staticClassInfo() {
   using T = TMemo;
   static const ClassInfo info(
       "TMemo", &TWinControl::staticClassInfo(),
-      {classProp<T, TStrings>("Lines", &T::lines),
+      {actingProp(keptProp("Alignment", PropKind::Enumeration, &alignmentType()),
+                  [](TPersistent& o, int64_t a) {
+                    QTextDocument* doc = memoWidget(o)->document();
+                    QTextOption option = doc->defaultTextOption();
+                    option.setAlignment(a == taCenter ? Qt::AlignHCenter : a == taRightJustify ? Qt::AlignRight : Qt::AlignLeft);
+                    doc->setDefaultTextOption(option);
+                  }),
+       imeModeProp(), imeNameProp(), classProp<T, TStrings>("Lines", &T::lines),
+       actingProp(keptProp("MaxLength", PropKind::Integer),
+                  [](TPersistent& o, int64_t n) {
+                    memoWidget(o)->max_length = static_cast<int>(std::clamp<int64_t>(n, 0, INT_MAX));
+                  }),
        boolProp<T>("ReadOnly", &T::readOnly, &T::setReadOnly, false),
        ordProp<T, int>("ScrollBars", PropKind::Enumeration, &T::scrollBars, &T::setScrollBars,
                        &scrollStyleType(), ssNone),
+       actingProp(keptProp("WantReturns", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
+                  [](TPersistent& o, int64_t want) { memoWidget(o)->want_returns = want != 0; }),
+       // WantTabs = False, as the platform starts: Tab moves the focus on.
+       actingProp(keptProp("WantTabs", PropKind::Enumeration, &booleanType()),
+                  [](TPersistent& o, int64_t want) { memoWidget(o)->setTabChangesFocus(want == 0); }),
        boolProp<T>("WordWrap", &T::wordWrap, &T::setWordWrap, true),
        eventProp<T>("OnChange", &T::OnChange)});
   return info;
@@ -379,9 +549,10 @@ static TCallbackStrings::Ops memoOps(QPlainTextEdit* e) {
   return ops;
 }
 
-TMemo::TMemo(TComponent* owner) : TWinControl(owner, new QPlainTextEdit()) {
+TMemo::TMemo(TComponent* owner) : TWinControl(owner, new MemoWidget()) {
   auto* e = plain(widget());
   e->setMaximumBlockCount(0);  // no limit: the log keeps everything until cleared
+  e->setTabChangesFocus(true);
   lines_ = std::make_unique<TCallbackStrings>("TMemoStrings", memoOps(e));
   watch(e->viewport());
   QObject::connect(e, &QPlainTextEdit::textChanged, [this] { fire(OnChange, this); });
@@ -473,7 +644,13 @@ const ClassInfo& TProgressBar::staticClassInfo() {
       {ordProp<T, int>("Max", PropKind::Integer, &T::max, &T::setMax, nullptr, 100),
        ordProp<T, int>("Min", PropKind::Integer, &T::min, &T::setMin, nullptr, 0),
        ordProp<T, int>("Position", PropKind::Integer, &T::position, &T::setPosition, nullptr, 0),
-       ordProp<T, int>("Step", PropKind::Integer, &T::step, &T::setStep, nullptr, 10)});
+       ordProp<T, int>("Step", PropKind::Integer, &T::step, &T::setStep, nullptr, 10),
+       actingProp(keptProp("Orientation", PropKind::Enumeration, &progressBarOrientationType()),
+                  [](TPersistent& o, int64_t v) {
+                    static_cast<QProgressBar*>(static_cast<T&>(o).widget())
+                        ->setOrientation(v == pbVertical ? Qt::Vertical : Qt::Horizontal);
+                  }),
+       keptProp("Smooth", PropKind::Enumeration, &booleanType())});
   return info;
 }
 

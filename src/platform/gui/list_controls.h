@@ -31,6 +31,11 @@ public:
   // Whether the list is open; opening it runs OnDropDown.
   bool droppedDown() const;
   void setDroppedDown(bool d);
+  // The designer's settings that act: the text a description gives (applied once the
+  // items are read), the edit part's MaxLength, and Sorted, which sorts the items now.
+  void loadText(const std::string& text);
+  void applyEditLimits();
+  void sortItems();
 
   TNotifyEvent OnChange;
   TNotifyEvent OnDropDown;
@@ -48,6 +53,7 @@ public:
 
 private:
   std::optional<int> pending_index_;
+  std::optional<std::string> pending_text_;
   int char_case_ = ecNormal;
 };
 
@@ -65,6 +71,9 @@ public:
   void setSelected(int index, bool s);
   int selCount() const;
   int topIndex() const;
+  // The designer's Sorted (sorts the items now) and Columns (0: one column of items).
+  void sortItems();
+  void applyColumns(int columns);
 
 protected:
   void applyColor() override;

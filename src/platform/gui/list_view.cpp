@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/list_view_internal.h"
@@ -101,7 +102,11 @@ const ClassInfo& TListView::staticClassInfo() {
   static const ClassInfo info(
       "TListView", &TWinControl::staticClassInfo(),
       {boolProp<T>("Checkboxes", &T::checkboxes, &T::setCheckboxes, false),
-       classProp<T, TListColumns>("Columns", &T::columns),
+       [] {
+         auto p = classProp<T, TListColumns>("Columns", &T::columns);
+         p.item_type = &TListColumn::staticClassInfo;
+         return p;
+       }(),
        boolProp<T>("GridLines", &T::gridLines, &T::setGridLines, false),
        classProp<T, TListItems>("Items", &T::items),
        boolProp<T>("MultiSelect", &T::multiSelect, &T::setMultiSelect, false),
@@ -110,6 +115,11 @@ const ClassInfo& TListView::staticClassInfo() {
        boolProp<T>("ReadOnly", &T::readOnly, &T::setReadOnly, false),
        boolProp<T>("RowSelect", &T::rowSelect, &T::setRowSelect, false),
        boolProp<T>("ShowColumnHeaders", &T::showColumnHeaders, &T::setShowColumnHeaders, true),
+       // stText and stBoth keep the items in caption order (OnCompare's when assigned).
+       actingProp(keptProp("SortType", PropKind::Enumeration, &sortTypeType()),
+                  [](TPersistent& o, int64_t sort_type) {
+                    if (sort_type == stText || sort_type == stBoth) static_cast<T&>(o).alphaSort();
+                  }),
        ordProp<T, int>("ViewStyle", PropKind::Enumeration, &T::viewStyle, &T::setViewStyle, &viewStyleType(), vsIcon),
        eventProp<T>("OnAdvancedCustomDraw", &T::OnAdvancedCustomDraw),
        eventProp<T>("OnAdvancedCustomDrawItem", &T::OnAdvancedCustomDrawItem),

@@ -198,6 +198,7 @@ private:
   std::vector<TListItem*> items_;
   std::unique_ptr<ListItemPool> pool_;
   int update_count_ = 0;
+  bool sort_due_ = false;  // a caption changed inside the update block of a sorted list
 };
 
 class TListColumns;
@@ -231,16 +232,20 @@ private:
   bool auto_size_ = false;
 };
 
-class TListColumns : public TPersistent {
+// A collection, so form descriptions read and write the columns item by item.
+class TListColumns : public TCollection {
 public:
   explicit TListColumns(TListView& view) : view_(view) {}
   static const ClassInfo& staticClassInfo();
   const ClassInfo& classInfo() const override { return staticClassInfo(); }
   void assign(const TPersistent& source) override;
-  int count() const { return static_cast<int>(items_.size()); }
+  int count() const override { return static_cast<int>(items_.size()); }
   TListColumn* items(int index) const;  // nil out of range
   TListColumn* add();
-  void clear();
+  void clear() override;
+  TPersistent* item(int index) const override { return items(index); }
+  TPersistent* addItem() override { return add(); }
+  const ClassInfo& itemClass() const override { return TListColumn::staticClassInfo(); }
   TListView* owner() const { return &view_; }
 
 private:

@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/list_view_internal.h"
@@ -134,6 +135,16 @@ void TListItem::reset(int index) {
   data_ = nullptr;
 }
 
+namespace {
+
+// Whether the list's SortType orders it by caption (stText, stBoth).
+bool sortsByCaption(const TListView& lv) {
+  const int64_t sort_type = keptOrdinal(lv, "SortType", stNone);
+  return sort_type == stText || sort_type == stBoth;
+}
+
+}  // namespace
+
 void TListItem::setCaption(const std::string& caption) {
   TListView* lv = listView();
   if (lv && index_ >= 0 && lv->OnChanging) {
@@ -142,7 +153,13 @@ void TListItem::setCaption(const std::string& caption) {
     if (!allow) return;
   }
   caption_ = caption;
-  if (lv) lv->itemChanged(this, ctText);
+  if (!lv) return;
+  lv->itemChanged(this, ctText);
+  // A list sorted by caption sorts again; inside an update block once, at its end.
+  if (sortsByCaption(*lv)) {
+    if (owner_->update_count_ > 0) owner_->sort_due_ = true;
+    else lv->alphaSort();
+  }
 }
 
 void TListItem::setImageIndex(int v) {
@@ -429,7 +446,12 @@ int TListItems::indexOf(const TListItem* item) const {
 
 void TListItems::endUpdate() {
   if (update_count_ == 0) return;
-  if (--update_count_ == 0) view_.model_->resetNow();
+  if (--update_count_ > 0) return;
+  view_.model_->resetNow();
+  if (sort_due_) {
+    sort_due_ = false;
+    view_.alphaSort();
+  }
 }
 
 // ---- TListColumn(s) ----
@@ -480,7 +502,7 @@ int TListColumn::index() const {
 }
 
 const ClassInfo& TListColumns::staticClassInfo() {
-  static const ClassInfo info("TListColumns", &TPersistent::staticClassInfo());
+  static const ClassInfo info("TListColumns", &TCollection::staticClassInfo());
   return info;
 }
 

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <algorithm>
 
+#include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
 #include "platform/gui/guard.h"
 
@@ -13,7 +14,9 @@ const ClassInfo& TSplitter::staticClassInfo() {
   using T = TSplitter;
   static const ClassInfo info(
       "TSplitter", &TControl::staticClassInfo(),
-      {ordProp<T, int>("MinSize", PropKind::Integer, &T::minSize, &T::setMinSize, nullptr, 30),
+      {keptProp("Beveled", PropKind::Enumeration, &booleanType()),
+       ordProp<T, int>("MinSize", PropKind::Integer, &T::minSize, &T::setMinSize, nullptr, 30),
+       keptProp("ResizeStyle", PropKind::Enumeration, &resizeStyleType(), nullptr, PropValue(int64_t{3})),
        eventProp<T>("OnCanResize", &T::OnCanResize), eventProp<T>("OnMoved", &T::OnMoved),
        eventProp<T>("OnPaint", &T::OnPaint)});
   return info;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/qt_convert.h"
@@ -113,8 +114,10 @@ const ClassInfo& TStatusBar::staticClassInfo() {
          p.item_type = &TStatusPanel::staticClassInfo;
          return p;
        }(),
+       keptProp("AutoHint", PropKind::Enumeration, &booleanType()),
        boolProp<T>("SimplePanel", &T::simplePanel, &T::setSimplePanel, false),
        strProp<T>("SimpleText", &T::simpleText, &T::setSimpleText),
+       keptProp("SizeGrip", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
        eventProp<T>("OnDrawPanel", &T::OnDrawPanel), eventProp<T>("OnHint", &T::OnHint)});
   return info;
 }

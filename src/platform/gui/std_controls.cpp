@@ -18,12 +18,59 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/qt_convert.h"
+#include "platform/gui/text_input.h"
 
 namespace kgui {
+
+extern const char* const kControlProperty;
 
 static Qt::Alignment qtLabelAlignment(int a) {
   return a == taCenter ? Qt::AlignHCenter : a == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
 }
+
+namespace {
+
+// A label's Layout: where its text sits from top to bottom.
+Qt::Alignment qtLabelLayout(const TLabel& label) {
+  const int64_t layout = keptOrdinal(label, "Layout", tlTop);
+  return layout == tlCenter ? Qt::AlignVCenter : layout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
+}
+
+// FocusControl: the label's buddy, which its accelerator key focuses.
+PropertyInfo focusControlProp() {
+  PropertyInfo p;
+  p.name = "FocusControl";
+  p.kind = PropKind::Class;
+  p.get = [](const TPersistent& o) {
+    const QWidget* buddy = static_cast<const QLabel*>(static_cast<const TLabel&>(o).widget())->buddy();
+    const QVariant v = buddy ? buddy->property(kControlProperty) : QVariant();
+    return PropValue(v.isValid() ? static_cast<TPersistent*>(static_cast<TControl*>(v.value<void*>())) : nullptr);
+  };
+  p.set = [](TPersistent& o, const PropValue& v) {
+    auto* const* target = std::get_if<TPersistent*>(&v);
+    auto* control = target && *target ? dynamic_cast<TWinControl*>(*target) : nullptr;
+    if (target && *target && !control) throw EPropertyError("Invalid property value");
+    auto& label = static_cast<TLabel&>(o);
+    static_cast<QLabel*>(label.widget())->setBuddy(control ? control->widget() : nullptr);
+    label.setCaption(label.caption());  // the accelerator mark shows with a buddy only
+  };
+  return p;
+}
+
+// The check box of a check box or radio button left of its text (taRightJustify) or right
+// of it (taLeftJustify).
+void applyButtonAlignment(TPersistent& o, int64_t alignment) {
+  static_cast<TControl&>(o).widget()->setLayoutDirection(alignment == taLeftJustify ? Qt::RightToLeft
+                                                                                    : Qt::LeftToRight);
+}
+
+PropertyInfo buttonAlignmentProp() {
+  return actingProp(keptProp("Alignment", PropKind::Enumeration, &alignmentType(), nullptr,
+                             PropValue(int64_t{taRightJustify})),
+                    applyButtonAlignment);
+}
+
+}  // namespace
 
 // ---- TPanel ----
 
@@ -39,7 +86,11 @@ const ClassInfo& TPanel::staticClassInfo() {
                        &bevelCutType(), bvRaised),
        ordProp<T, int>("BevelWidth", PropKind::Integer, &T::bevelWidth, &T::setBevelWidth,
                        nullptr, 1),
-       captionProp(), eventProp<TControl>("OnCanResize", &TControl::OnCanResize),
+       captionProp(),
+       keptProp("BorderStyle", PropKind::Enumeration, &formBorderStyleType(), nullptr, PropValue(int64_t{bsNone})),
+       keptProp("FullRepaint", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
+       keptProp("ParentBackground", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
+       eventProp<TControl>("OnCanResize", &TControl::OnCanResize),
        eventProp<TControl>("OnConstrainedResize", &TControl::OnConstrainedResize)});
   return info;
 }
@@ -123,7 +174,18 @@ const ClassInfo& TLabel::staticClassInfo() {
       "TLabel", &TControl::staticClassInfo(),
       {ordProp<T, int>("Alignment", PropKind::Enumeration, &T::alignment, &T::setAlignment,
                        &alignmentType(), taLeftJustify),
-       boolProp<T>("AutoSize", &T::autoSize, &T::setAutoSize, true), captionProp(),
+       boolProp<T>("AutoSize", &T::autoSize, &T::setAutoSize, true), captionProp(), focusControlProp(),
+       actingProp(keptProp("Layout", PropKind::Enumeration, &textLayoutType()),
+                  [](TPersistent& o, int64_t) {
+                    auto& label = static_cast<TLabel&>(o);
+                    label.setAlignment(label.alignment());
+                  }),
+       actingProp(keptProp("ShowAccelChar", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
+                  [](TPersistent& o, int64_t) {
+                    auto& label = static_cast<TLabel&>(o);
+                    label.setCaption(label.caption());
+                  }),
+       keptProp("Transparent", PropKind::Enumeration, &booleanType()),
        boolProp<T>("WordWrap", &T::wordWrap, &T::setWordWrap, false)});
   return info;
 }
@@ -149,7 +211,7 @@ void TLabel::setAutoSize(bool a) {
 
 void TLabel::setAlignment(int a) {
   alignment_ = a;
-  label()->setAlignment(qtLabelAlignment(a) | Qt::AlignTop);
+  label()->setAlignment(qtLabelAlignment(a) | qtLabelLayout(*this));
 }
 
 void TLabel::setWordWrap(bool w) {
@@ -158,9 +220,12 @@ void TLabel::setWordWrap(bool w) {
 }
 
 void TLabel::applyCaption() {
-  // A label shows "&x" as an accelerator mark; "&&" is one ampersand.
+  // A label shows "&x" as an accelerator mark ("&&" is one ampersand), which with a
+  // FocusControl focuses it; ShowAccelChar = False shows every "&" as it is.
   QString text = qs(caption());
-  label()->setText(text.replace("&&", "\x01").remove('&').replace('\x01', '&'));
+  const bool accel = keptOrdinal(*this, "ShowAccelChar", 1) != 0;
+  if (label()->buddy()) label()->setText(accel ? text : text.replace('&', "&&"));
+  else label()->setText(accel ? text.replace("&&", "\x01").remove('&').replace('\x01', '&') : text);
   adjustSize();
 }
 
@@ -179,7 +244,14 @@ const ClassInfo& TEdit::staticClassInfo() {
        keptProp("AutoSize", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
        ordProp<T, int>("BorderStyle", PropKind::Enumeration, &T::borderStyle, &T::setBorderStyle,
                        &formBorderStyleType(), bsSingle),
+       actingProp(keptProp("CharCase", PropKind::Enumeration, &editCharCaseType()),
+                  [](TPersistent& o, int64_t c) {
+                    setEditCase(static_cast<QLineEdit*>(static_cast<TEdit&>(o).widget()), static_cast<int>(c));
+                  }),
+       keptProp("HideSelection", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
+       imeModeProp(), imeNameProp(),
        ordProp<T, int>("MaxLength", PropKind::Integer, &T::maxLength, &T::setMaxLength, nullptr, 0),
+       keptProp("OEMConvert", PropKind::Enumeration, &booleanType()),
        ordProp<T, int>("PasswordChar", PropKind::Char, &T::passwordChar, &T::setPasswordChar,
                        nullptr, 0),
        boolProp<T>("ReadOnly", &T::readOnly, &T::setReadOnly, false),
@@ -287,7 +359,7 @@ const ClassInfo& TCheckBox::staticClassInfo() {
   using T = TCheckBox;
   static const ClassInfo info(
       "TCheckBox", &TWinControl::staticClassInfo(),
-      {boolProp<T>("AllowGrayed", &T::allowGrayed, &T::setAllowGrayed, false), captionProp(),
+      {buttonAlignmentProp(), boolProp<T>("AllowGrayed", &T::allowGrayed, &T::setAllowGrayed, false), captionProp(),
        boolProp<T>("Checked", &T::checked, &T::setChecked, false),
        ordProp<T, int>("State", PropKind::Enumeration, &T::state, &T::setState,
                        &checkBoxStateType(), cbUnchecked)});
@@ -322,7 +394,8 @@ void TCheckBox::applyCaption() { static_cast<QCheckBox*>(widget())->setText(qs(c
 const ClassInfo& TRadioButton::staticClassInfo() {
   using T = TRadioButton;
   static const ClassInfo info("TRadioButton", &TWinControl::staticClassInfo(),
-                              {captionProp(), boolProp<T>("Checked", &T::checked, &T::setChecked, false)});
+                              {buttonAlignmentProp(), captionProp(),
+                               boolProp<T>("Checked", &T::checked, &T::setChecked, false)});
   return info;
 }
 

@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <algorithm>
 
+#include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/qt_convert.h"
@@ -43,12 +44,44 @@ TCustomTabControl::TCustomTabControl(TComponent* owner) : TWinControl(owner, new
 
 TCustomTabControl::~TCustomTabControl() = default;
 
-// The height of the tab row, from the bar's tabs as they are now.
+namespace {
+
+bool verticalTabs(int position) { return position == tpLeft || position == tpRight; }
+
+}  // namespace
+
+// The thickness of the tab row, from the bar's tabs as they are now.
 int TCustomTabControl::barHeight() const {
-  return std::max(bar_->sizeHint().height(), bar_->fontMetrics().height() + 8);
+  const QSize hint = bar_->sizeHint();
+  return std::max(verticalTabs(tab_position_) ? hint.width() : hint.height(), bar_->fontMetrics().height() + 8);
 }
 
-void TCustomTabControl::placeBar() { bar_->setGeometry(0, 0, std::max(0, width()), barHeight()); }
+void TCustomTabControl::placeBar() {
+  const int thick = barHeight(), w = std::max(0, width()), h = std::max(0, height());
+  switch (tab_position_) {
+    case tpBottom: bar_->setGeometry(0, std::max(0, h - thick), w, thick); break;
+    case tpLeft: bar_->setGeometry(0, 0, thick, h); break;
+    case tpRight: bar_->setGeometry(std::max(0, w - thick), 0, thick, h); break;
+    default: bar_->setGeometry(0, 0, w, thick); break;
+  }
+}
+
+void TCustomTabControl::setTabPosition(int position) {
+  static const QTabBar::Shape shapes[] = {QTabBar::RoundedNorth, QTabBar::RoundedSouth, QTabBar::RoundedWest,
+                                          QTabBar::RoundedEast};
+  tab_position_ = std::clamp(position, static_cast<int>(tpTop), static_cast<int>(tpRight));
+  bar_->setShape(shapes[tab_position_]);
+  placeBar();
+  realign();
+}
+
+std::vector<PropertyInfo> TCustomTabControl::tabRowProps() {
+  using T = TCustomTabControl;
+  return {keptProp("MultiLine", PropKind::Enumeration, &booleanType()),
+          keptProp("Style", PropKind::Enumeration, &tabStyleType()),
+          ordProp<T, int>("TabPosition", PropKind::Enumeration, &T::tabPosition, &T::setTabPosition,
+                          &tabPositionType(), tpTop)};
+}
 
 void TCustomTabControl::applyFont() {
   TWinControl::applyFont();
@@ -56,8 +89,14 @@ void TCustomTabControl::applyFont() {
 }
 
 TRect TCustomTabControl::alignRect() const {
-  const int top = barHeight() + 4;
-  return {4, top, std::max(4, clientWidth() - 4), std::max(top, clientHeight() - 4)};
+  const int thick = barHeight() + 4;
+  const int w = clientWidth(), h = clientHeight();
+  switch (tab_position_) {
+    case tpBottom: return {4, 4, std::max(4, w - 4), std::max(4, h - thick)};
+    case tpLeft: return {thick, 4, std::max(thick, w - 4), std::max(4, h - 4)};
+    case tpRight: return {4, 4, std::max(4, w - thick), std::max(4, h - 4)};
+    default: return {4, thick, std::max(4, w - 4), std::max(thick, h - 4)};
+  }
 }
 
 TRect TCustomTabControl::displayRect() const { return alignRect(); }
@@ -140,12 +179,15 @@ bool TCustomTabControl::handleEvent(QObject* target, QEvent* event) {
 
 const ClassInfo& TTabControl::staticClassInfo() {
   using T = TTabControl;
-  static const ClassInfo info(
-      "TTabControl", &TWinControl::staticClassInfo(),
-      {classProp<T, TStrings>("Tabs", &T::tabs),
-       ordProp<T, int>("TabIndex", PropKind::Integer, &T::tabIndex, &T::setTabIndex, nullptr, -1),
-       eventProp<TCustomTabControl>("OnChange", &T::OnChange),
-       eventProp<TCustomTabControl>("OnChanging", &T::OnChanging)});
+  static const ClassInfo info("TTabControl", &TWinControl::staticClassInfo(), [] {
+    std::vector<PropertyInfo> props{classProp<T, TStrings>("Tabs", &T::tabs),
+                                    ordProp<T, int>("TabIndex", PropKind::Integer, &T::tabIndex, &T::setTabIndex,
+                                                    nullptr, -1),
+                                    eventProp<TCustomTabControl>("OnChange", &T::OnChange),
+                                    eventProp<TCustomTabControl>("OnChanging", &T::OnChanging)};
+    for (PropertyInfo& p : tabRowProps()) props.push_back(std::move(p));
+    return props;
+  }());
   return info;
 }
 
@@ -172,6 +214,8 @@ const ClassInfo& TTabSheet::staticClassInfo() {
   static const ClassInfo info(
       "TTabSheet", &TWinControl::staticClassInfo(),
       {strProp<T>("Caption", &T::caption, &T::setCaption),
+       // Kept only: scripts have no image lists, so a tab shows no image.
+       keptProp("ImageIndex", PropKind::Integer),
        ordProp<T, int>("PageIndex", PropKind::Integer, &T::pageIndex, &T::setPageIndex),
        boolProp<T>("TabVisible", &T::tabVisible, &T::setTabVisible, true), eventProp<T>("OnHide", &T::OnHide),
        eventProp<T>("OnShow", &T::OnShow)});
@@ -225,10 +269,15 @@ void TTabSheet::applyCaption() {
 
 const ClassInfo& TPageControl::staticClassInfo() {
   using T = TPageControl;
-  static const ClassInfo info("TPageControl", &TWinControl::staticClassInfo(),
-                              {refProp<T, TTabSheet>("ActivePage", &T::activePage, &T::setActivePage),
-                               eventProp<TCustomTabControl>("OnChange", &T::OnChange),
-       eventProp<TCustomTabControl>("OnChanging", &T::OnChanging)});
+  static const ClassInfo info("TPageControl", &TWinControl::staticClassInfo(), [] {
+    std::vector<PropertyInfo> props{
+        refProp<T, TTabSheet>("ActivePage", &T::activePage, &T::setActivePage),
+        eventProp<TCustomTabControl>("OnChange", &T::OnChange), eventProp<TCustomTabControl>("OnChanging", &T::OnChanging),
+        // Written once read or set: the active page stands for it otherwise.
+        writtenOnceSet(ordProp<T, int>("TabIndex", PropKind::Integer, &T::tabIndex, &T::setTabIndex))};
+    for (PropertyInfo& p : tabRowProps()) props.push_back(std::move(p));
+    return props;
+  }());
   return info;
 }
 
@@ -254,6 +303,21 @@ int TPageControl::indexOfPage(const TTabSheet* page) const {
 int TPageControl::activePageIndex() const { return indexOfPage(active_); }
 
 void TPageControl::setActivePageIndex(int index) { setActivePage(pages(index)); }
+
+void TPageControl::setTabIndex(int index) {
+  if (loading()) {
+    pending_tab_index_ = index;
+    return;
+  }
+  for (TTabSheet* page : pages_)
+    if (page->tabIndex() == index) setActivePage(page);
+}
+
+void TPageControl::loaded() {
+  TCustomTabControl::loaded();
+  if (pending_tab_index_) setTabIndex(*pending_tab_index_);
+  pending_tab_index_.reset();
+}
 
 void TPageControl::setActivePage(TTabSheet* page) {
   if (page && indexOfPage(page) < 0) return;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/classes/strings.h"
@@ -35,6 +36,9 @@ public:
   int rowCount() const;
   // Moves the first shown tab by delta tabs.
   void scrollTabs(int delta);
+  // The side the tabs sit on (a TTabPosition); the client area lies beside them.
+  int tabPosition() const { return tab_position_; }
+  void setTabPosition(int position);
 
   TNotifyEvent OnChange;
   TTabChangingEvent OnChanging;
@@ -52,10 +56,14 @@ protected:
   bool handleEvent(QObject* target, QEvent* event) override;
   void applyFont() override;
 
+  // The designer's settings of the tab row, to the class tables of both controls.
+  static std::vector<PropertyInfo> tabRowProps();
+
 private:
-  int barHeight() const;
+  int barHeight() const;  // the thickness of the tab row, across the tabs
   void placeBar();
   QTabBar* bar_;
+  int tab_position_ = 0;  // tpTop
 };
 
 class TTabControl : public TCustomTabControl {
@@ -119,6 +127,11 @@ public:
   TTabSheet* findNextPage(TTabSheet* current, bool go_forward, bool check_tab_visible) const;
   // The user's move to the next page: OnChanging and OnChange as for a tab click.
   void selectNextPage(bool go_forward, bool check_tab_visible = true);
+  // The page of a shown tab becomes the active one; read from a description, once the
+  // pages are read.
+  int tabIndex() const { return currentTab(); }
+  void setTabIndex(int index);
+  void loaded() override;
 
 protected:
   void selectTab(int index) override;
@@ -135,6 +148,7 @@ private:
   std::vector<TTabSheet*> pages_;
   TTabSheet* active_ = nullptr;
   std::unique_ptr<TStrings> tabs_;
+  std::optional<int> pending_tab_index_;
 };
 
 }  // namespace kgui

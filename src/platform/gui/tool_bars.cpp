@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/menus.h"
@@ -279,6 +280,9 @@ const ClassInfo& TToolBar::staticClassInfo() {
       {withDefault(TControl::staticClassInfo(), "Align", alTop),
        withDefault(TToolWindow::staticClassInfo(), "EdgeBorders", setOf({ebTop})),
        ordProp<T, int>("ButtonHeight", PropKind::Integer, &T::buttonHeight, &T::setButtonHeight, nullptr, 22),
+       // The bar's caption shows only on a floating bar, which Kestrin's bars never are;
+       // Images names an image list, which scripts cannot make: both are kept only.
+       captionProp(), keptNameProp("Images"),
        ordProp<T, int>("ButtonWidth", PropKind::Integer, &T::buttonWidth, &T::setButtonWidth, nullptr, 23),
        boolProp<T>("Flat", &T::flat, &T::setFlat, false),
        ordProp<T, int>("Indent", PropKind::Integer, &T::indent, &T::setIndent, nullptr, 0),

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "base/text_file.h"
+#include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/qt_convert.h"
@@ -29,9 +30,21 @@ const ClassInfo& TTreeView::staticClassInfo() {
   using T = TTreeView;
   static const ClassInfo info(
       "TTreeView", &TWinControl::staticClassInfo(),
-      {ordProp<T, int>("Indent", PropKind::Integer, &T::indent, &T::setIndent, nullptr, 19),
+      {keptProp("HideSelection", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
+       ordProp<T, int>("Indent", PropKind::Integer, &T::indent, &T::setIndent, nullptr, 19),
        boolProp<T>("ReadOnly", &T::readOnly, &T::setReadOnly, false),
+       // The selection's highlight spans the whole row, lines and buttons included.
+       actingProp(keptProp("RowSelect", PropKind::Enumeration, &booleanType()),
+                  [](TPersistent& o, int64_t row) {
+                    static_cast<T&>(o).widget()->setStyleSheet(
+                        row ? QStringLiteral("QTreeView { show-decoration-selected: 1; }") : QString());
+                  }),
        boolProp<T>("ShowButtons", &T::showButtons, &T::setShowButtons, true),
+       // The lines and buttons of the top-level nodes.
+       actingProp(keptProp("ShowRoot", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
+                  [](TPersistent& o, int64_t show) {
+                    static_cast<QTreeView*>(static_cast<T&>(o).widget())->setRootIsDecorated(show != 0);
+                  }),
        eventProp<T>("OnChange", &T::OnChange), eventProp<T>("OnChanging", &T::OnChanging),
        eventProp<T>("OnCollapsed", &T::OnCollapsed), eventProp<T>("OnCollapsing", &T::OnCollapsing),
        eventProp<T>("OnCompare", &T::OnCompare), eventProp<T>("OnDeletion", &T::OnDeletion),

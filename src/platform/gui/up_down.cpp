@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/std_controls.h"
@@ -20,6 +21,27 @@ const EnumInfo& upDownDirectionType() {
   static const EnumInfo info{"TUpDownDirection", {"updNone", "updUp", "updDown"}};
   return info;
 }
+
+namespace {
+
+// The buttons fill the control: next above previous, or (udHorizontal) previous left of next.
+void placeButtons(TUpDown& ud) {
+  auto* up = ud.widget()->findChild<QToolButton*>("up");
+  auto* down = ud.widget()->findChild<QToolButton*>("down");
+  const bool vertical = keptOrdinal(ud, "Orientation", udVertical) != udHorizontal;
+  up->setArrowType(vertical ? Qt::UpArrow : Qt::RightArrow);
+  down->setArrowType(vertical ? Qt::DownArrow : Qt::LeftArrow);
+  const int w = ud.width(), h = ud.height();
+  if (vertical) {
+    up->setGeometry(0, 0, w, h / 2);
+    down->setGeometry(0, h / 2, w, h - h / 2);
+  } else {
+    down->setGeometry(0, 0, w / 2, h);
+    up->setGeometry(w / 2, 0, w - w / 2, h);
+  }
+}
+
+}  // namespace
 
 const ClassInfo& TUpDown::staticClassInfo() {
   using T = TUpDown;
@@ -42,6 +64,10 @@ const ClassInfo& TUpDown::staticClassInfo() {
        ordProp<T, int>("Max", PropKind::Integer, &T::max, &T::setMax, nullptr, 100),
        ordProp<T, int>("Min", PropKind::Integer, &T::min, &T::setMin, nullptr, 0),
        ordProp<T, int>("Position", PropKind::Integer, &T::position, &T::setPosition, nullptr, 0),
+       // The buttons one above the other (udVertical) or side by side.
+       actingProp(keptProp("Orientation", PropKind::Enumeration, &udOrientationType(), nullptr,
+                           PropValue(int64_t{udVertical})),
+                  [](TPersistent& o, int64_t) { placeButtons(static_cast<T&>(o)); }),
        boolProp<T>("Wrap", &T::wrap, &T::setWrap, false), eventProp<T>("OnChanging", &T::OnChanging),
        eventProp<T>("OnChangingEx", &T::OnChangingEx)});
   return info;
@@ -127,11 +153,7 @@ void TUpDown::press(int button) {
 }
 
 bool TUpDown::handleEvent(QObject* target, QEvent* event) {
-  if (target == widget() && event->type() == QEvent::Resize) {
-    const int half = height() / 2;
-    up_->setGeometry(0, 0, width(), half);
-    down_->setGeometry(0, half, width(), height() - half);
-  }
+  if (target == widget() && event->type() == QEvent::Resize) placeButtons(*this);
   return TWinControl::handleEvent(target, event);
 }
 

@@ -1,7 +1,7 @@
 // Forms as text: a description read into a form (children as members, a reference named
-// before its component, an index read before its items, handler names ignored, Tag kept
-// the user's), saved to text and to a file and read back the same, and the errors, each
-// leaving the form as it was.
+// before its component, an index read before its items, handler names kept and written back,
+// Tag kept the user's), saved to text and to a file and read back the same, and the errors,
+// each leaving the form as it was.
 var desc =
   "object Main: TForm\n" +
   "  Caption = '日本 ''quoted'''\n" +

@@ -293,6 +293,10 @@ TEST(FormStream, WritesStoredValuesNestedChildrenAndReadsItBack) {
             "      'a'\r\n"
             "      'b')\r\n"
             "    Index = 1\r\n"
+            "    OnClick = Box1Click\r\n"
+            "    DesignSize = (\r\n"
+            "      10\r\n"
+            "      20)\r\n"
             "    object Inner: TBox\r\n"
             "      Count = 3\r\n"
             "      Mode = alClient\r\n"
@@ -309,6 +313,8 @@ TEST(FormStream, WritesStoredValuesNestedChildrenAndReadsItBack) {
             "    end\r\n"
             "  end\r\n"
             "  object Thing1: TThing\r\n"
+            "    Left = 8\r\n"
+            "    Top = 16\r\n"
             "  end\r\n"
             "end\r\n");
   TRootBox again;

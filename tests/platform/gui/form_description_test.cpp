@@ -68,7 +68,7 @@ TEST_F(FormDescription, ALegacyFileLoadsWithItsValuesParentsAndReferences) {
   EXPECT_EQ(button->parent(), panel);
   EXPECT_EQ(button->tag(), 5);
   EXPECT_EQ(button->wrapperLink(), nullptr);
-  EXPECT_FALSE(button->OnClick);  // handler names are read and ignored
+  EXPECT_FALSE(button->OnClick);  // handler names are kept, never assigned
   EXPECT_EQ(button->modalResult(), 1);
   auto* bar = child<TStatusBar>(form, "StatusBar1");
   ASSERT_NE(bar, nullptr);

@@ -92,6 +92,8 @@ TMemo* TfrmScript::addMemo(ControlName name, const char* label, int left, int to
   m->setBounds(left, top, width, height);
   m->setColor(kMemoColour);
   m->setWordWrap(false);
+  // Tab types a tab into the script's text rather than moving on, as memos do by default.
+  setProperty(*m, "WantTabs", PropValue(int64_t{1}));
   return m;
 }
 

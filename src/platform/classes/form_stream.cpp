@@ -296,6 +296,12 @@ private:
     for (const PlannedNode& child : plan.children) create(child, c);
   }
 
+  // A line that sets a component's own property is written back as it was read, default
+  // value or not. (Sub-objects and collection items come and go with their owners.)
+  static void markReadLine(TPersistent& obj, const PlannedProp& p) {
+    if (p.chain.size() == 1 && dynamic_cast<TComponent*>(&obj)) markRead(obj, p.chain.front()->name);
+  }
+
   // The object a property path leads to, through its sub-object properties.
   static TPersistent& walk(TPersistent& obj, const PlannedProp& p, size_t steps) {
     TPersistent* cur = &obj;
@@ -316,6 +322,7 @@ private:
         case Action::Set: {
           TPersistent& target = walk(obj, p, p.chain.size() - 1);
           (*p.chain.back()->loadSetter())(target, toPropValue(*p.chain.back(), p.src->value));
+          markReadLine(obj, p);
           break;
         }
         case Action::Strings: {
@@ -324,12 +331,14 @@ private:
           strings.clear();
           for (const FormValue& item : p.src->value.list) strings.add(item.text);
           strings.endUpdate();
+          markReadLine(obj, p);
           break;
         }
         case Action::Collection: {
           auto& coll = dynamic_cast<TCollection&>(walk(obj, p, p.chain.size()));
           coll.clear();
           for (const auto& item : p.items) applyProps(*coll.addItem(), item);
+          markReadLine(obj, p);
           break;
         }
         case Action::Reference:
@@ -362,9 +371,10 @@ FormValue stringValue(std::string text) {
 
 void writeProps(const TPersistent& obj, const std::string& prefix, std::vector<FormProperty>& out, const TComponent& root);
 
-// The value of an ordinal, float or string property, or nothing when it is not stored.
-std::optional<FormValue> plainValue(const TPersistent& obj, const PropertyInfo& prop) {
-  if (!isStoredProperty(obj, prop)) return std::nullopt;
+// The value of an ordinal, float or string property, or nothing when it is not stored and
+// was not read from a description.
+std::optional<FormValue> plainValue(const TPersistent& obj, const PropertyInfo& prop, bool read) {
+  if (!read && !isStoredProperty(obj, prop)) return std::nullopt;
   PropValue pv = prop.get(obj);
   const int64_t ord = std::holds_alternative<int64_t>(pv) ? std::get<int64_t>(pv) : 0;
   FormValue v;
@@ -387,22 +397,24 @@ std::optional<FormValue> plainValue(const TPersistent& obj, const PropertyInfo& 
     }
     case PropKind::Float: {
       const double* d = std::get_if<double>(&pv);
-      if (!d || *d == 0) return std::nullopt;
+      if (!d || (*d == 0 && !read)) return std::nullopt;
       v.kind = FormValue::Kind::Float;
       v.number = *d;
       return v;
     }
     case PropKind::String: {
       const std::string* s = std::get_if<std::string>(&pv);
-      if (!s || s->empty()) return std::nullopt;
+      if (!s || (s->empty() && (!read || prop.name_text))) return std::nullopt;
       return prop.name_text ? identValue(*s) : stringValue(*s);
     }
     default: return std::nullopt;
   }
 }
 
+// A sub-object's properties, a list, a collection or a reference; an empty list or
+// collection only when it was read so.
 void writeClassProp(const TPersistent& obj, const PropertyInfo& prop, const std::string& path,
-                    std::vector<FormProperty>& out, const TComponent& root) {
+                    std::vector<FormProperty>& out, const TComponent& root, bool read) {
   if (prop.stored && !prop.stored(obj)) return;
   PropValue pv = prop.get(obj);
   auto* const* ptr = std::get_if<TPersistent*>(&pv);
@@ -412,13 +424,13 @@ void writeClassProp(const TPersistent& obj, const PropertyInfo& prop, const std:
     // A reference: written by name when the reader can find it again.
     if (!c->name().empty() && (c == &root || c->owner() == &root)) out.push_back({path, identValue(c->name()), 0});
   } else if (auto* strings = dynamic_cast<const TStrings*>(sub)) {
-    if (strings->count() == 0) return;
+    if (strings->count() == 0 && !read) return;
     FormValue v;
     v.kind = FormValue::Kind::List;
     for (int i = 0; i < strings->count(); ++i) v.list.push_back(stringValue(strings->get(i)));
     out.push_back({path + ".Strings", std::move(v), 0});
   } else if (auto* coll = dynamic_cast<const TCollection*>(sub)) {
-    if (coll->count() == 0) return;
+    if (coll->count() == 0 && !read) return;
     FormValue v;
     v.kind = FormValue::Kind::Collection;
     for (int i = 0; i < coll->count(); ++i) {
@@ -436,10 +448,11 @@ void writeProps(const TPersistent& obj, const std::string& prefix, std::vector<F
   for (const PropertyInfo* prop : obj.classInfo().properties()) {
     if (prop->kind == PropKind::Method) continue;
     if (prefix.empty() && sameText(prop->name, "Name") && dynamic_cast<const TComponent*>(&obj)) continue;
+    const bool read = prefix.empty() && wasRead(obj, prop->name);
     if (prop->kind == PropKind::Class) {
-      writeClassProp(obj, *prop, prefix + prop->name, out, root);
+      writeClassProp(obj, *prop, prefix + prop->name, out, root, read);
     } else if (prop->loadSetter()) {
-      if (auto v = plainValue(obj, *prop)) out.push_back({prefix + prop->name, std::move(*v), 0});
+      if (auto v = plainValue(obj, *prop, read)) out.push_back({prefix + prop->name, std::move(*v), 0});
     }
   }
 }

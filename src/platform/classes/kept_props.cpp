@@ -15,6 +15,7 @@ using KeptValues = std::map<std::string, PropValue, std::less<>>;
 struct Kept {
   KeptValues values;
   std::vector<FormProperty> lines;
+  std::set<std::string, std::less<>> read;  // property names as the class has them
 };
 
 std::unordered_map<const TPersistent*, Kept>& keptTable() {
@@ -87,6 +88,13 @@ PropertyInfo writtenOnceSet(PropertyInfo p) {
   };
   p.stored = [name](const TPersistent& o) { return keptValue(o, name) != nullptr; };
   return p;
+}
+
+void markRead(const TPersistent& o, std::string_view name) { keptTable()[&o].read.emplace(name); }
+
+bool wasRead(const TPersistent& o, std::string_view name) {
+  const Kept* kept = keptOf(o);
+  return kept && kept->read.count(name) > 0;
 }
 
 void keepDesignLine(const TComponent& c, const FormProperty& line) {

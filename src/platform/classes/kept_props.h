@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,11 @@ int64_t keptOrdinal(const TPersistent& o, std::string_view name, int64_t unset);
 
 // Drops what the object kept; the destructors of components and kept sub-objects call it.
 void forgetKeptValues(const TPersistent& o);
+
+// Marks a property of the object as read from a description: the writer writes it back
+// even where its value is the default (the designer writes SimplePanel = False, Panels = <>).
+void markRead(const TPersistent& o, std::string_view name);
+bool wasRead(const TPersistent& o, std::string_view name);
 
 // Lines of a description kept as read: a later line of the same path replaces an earlier one.
 void keepDesignLine(const TComponent& c, const FormProperty& line);

@@ -121,8 +121,10 @@ std::string propertyText(const TPersistent& obj, const PropertyInfo& prop) {
       auto res = std::to_chars(buf, buf + sizeof buf, d);
       return std::string(buf, res.ptr);
     }
-    case PropKind::String:
-      return quoteString(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "");
+    case PropKind::String: {
+      const std::string text = std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "";
+      return prop.name_text ? text : quoteString(text);
+    }
     case PropKind::Class: {
       auto* p = std::get_if<TPersistent*>(&v);
       return (p && *p) ? (*p)->className() : "nil";

@@ -161,6 +161,7 @@ const ClassInfo& TFontDialog::staticClassInfo() {
   static const ClassInfo info("TFontDialog", &TComponent::staticClassInfo(),
                               {classProp<TFontDialog, TFont>("Font", &TFontDialog::font),
                                // Kept only: the dialog offers every font and its effects.
+                               keptProp("MaxFontSize", PropKind::Integer), keptProp("MinFontSize", PropKind::Integer),
                                keptProp("Options", PropKind::Set, &fontDialogOptionType(), nullptr,
                                         PropValue(int64_t{setOf({2})})),
                                eventProp<TFontDialog>("OnApply", &TFontDialog::OnApply),

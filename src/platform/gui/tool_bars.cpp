@@ -398,6 +398,8 @@ const ClassInfo& TCoolBand::staticClassInfo() {
          return p;
        }(),
        boolProp<T>("FixedSize", &T::fixedSize, &T::setFixedSize, false),
+       // Written always, as the designer writes it.
+       ordProp<T, int>("ImageIndex", PropKind::Integer, &T::imageIndex, &T::setImageIndex),
        ordProp<T, int>("MinHeight", PropKind::Integer, &T::minHeight, &T::setMinHeight, nullptr, 25),
        ordProp<T, int>("MinWidth", PropKind::Integer, &T::minWidth, &T::setMinWidth, nullptr, 0),
        strProp<T>("Text", &T::text, &T::setText), boolProp<T>("Visible", &T::visible, &T::setVisible, true),
@@ -415,6 +417,7 @@ void TCoolBand::assign(const TPersistent& source) {
   min_height_ = b->min_height_;
   min_width_ = b->min_width_;
   width_ = b->width_;
+  image_index_ = b->image_index_;
   changed();
 }
 
@@ -446,7 +449,7 @@ int TCoolBand::index() const { return owner_.indexOf(this); }
 // ---- TCoolBands ----
 
 const ClassInfo& TCoolBands::staticClassInfo() {
-  static const ClassInfo info("TCoolBands", &TPersistent::staticClassInfo());
+  static const ClassInfo info("TCoolBands", &TCollection::staticClassInfo());
   return info;
 }
 
@@ -487,7 +490,11 @@ const ClassInfo& TCoolBar::staticClassInfo() {
   using T = TCoolBar;
   static const ClassInfo info(
       "TCoolBar", &TToolWindow::staticClassInfo(),
-      {withDefault(TControl::staticClassInfo(), "Align", alTop), boolProp<T>("AutoSize", &T::autoSize, &T::setAutoSize, false), classProp<T, TCoolBands>("Bands", &T::bands),
+      {withDefault(TControl::staticClassInfo(), "Align", alTop), boolProp<T>("AutoSize", &T::autoSize, &T::setAutoSize, false), [] {
+         auto p = classProp<T, TCoolBands>("Bands", &T::bands);
+         p.item_type = &TCoolBand::staticClassInfo;
+         return p;
+       }(),
        boolProp<T>("FixedOrder", &T::fixedOrder, &T::setFixedOrder, false),
        boolProp<T>("FixedSize", &T::fixedSize, &T::setFixedSize, false),
        boolProp<T>("ShowText", &T::showText, &T::setShowText, true), eventProp<T>("OnChange", &T::OnChange)});
@@ -509,8 +516,13 @@ void TCoolBar::setAutoSize(bool a) {
   arrange();
 }
 
+void TCoolBar::loaded() {
+  TToolWindow::loaded();
+  childrenChanged();
+}
+
 void TCoolBar::childrenChanged() {
-  if (!bands_) return;
+  if (!bands_ || loading()) return;
   // A child on its way out is already off the list, though it still names this parent.
   auto isChild = [this](const TControl* c) {
     for (int i = 0; i < controlCount(); ++i)

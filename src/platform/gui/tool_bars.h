@@ -158,6 +158,9 @@ public:
   void setControl(TWinControl* control);
   bool fixedSize() const { return fixed_size_; }
   void setFixedSize(bool f);
+  // Kept only: scripts have no image lists, so a band shows no image.
+  int imageIndex() const { return image_index_; }
+  void setImageIndex(int i) { image_index_ = i; }
   int minHeight() const { return min_height_; }
   void setMinHeight(int h);
   int minWidth() const { return min_width_; }
@@ -178,24 +181,28 @@ private:
   TWinControl* control_ = nullptr;
   std::string text_;
   bool break_ = true, fixed_size_ = false, visible_ = true;
-  int min_height_ = 25, min_width_ = 0, width_ = 0;
+  int min_height_ = 25, min_width_ = 0, width_ = 0, image_index_ = -1;
 };
 
 class TCoolBar;
 
-class TCoolBands : public TPersistent {
+// A collection, so form descriptions read and write the bands item by item.
+class TCoolBands : public TCollection {
 public:
   explicit TCoolBands(TCoolBar& bar) : bar_(bar) {}
   static const ClassInfo& staticClassInfo();
   const ClassInfo& classInfo() const override { return staticClassInfo(); }
   // Takes the settings of another collection's bands, item by item.
   void assign(const TPersistent& source) override;
-  int count() const { return items_.count(); }
+  int count() const override { return items_.count(); }
   TCoolBand* items(int index) const { return items_.at(index); }  // nil out of range
   int indexOf(const TCoolBand* band) const { return items_.indexOf(band); }
   TCoolBand* add();
   void remove(TCoolBand* band);
-  void clear();
+  void clear() override;
+  TPersistent* item(int index) const override { return items(index); }
+  TPersistent* addItem() override { return add(); }
+  const ClassInfo& itemClass() const override { return TCoolBand::staticClassInfo(); }
   TCoolBand* findBand(const TComponent* control) const;
   TCoolBar& bar() const { return bar_; }
 
@@ -228,8 +235,10 @@ public:
 protected:
   void clientSizeChanged() override { arrange(); }
   // A windowed child without a band gets one (and the bands place it: its Align goes to
-  // alNone); a child that left takes its band along.
+  // alNone); a child that left takes its band along. While a description is read this
+  // waits for loaded(): the description's bands name their controls only once they are read.
   void childrenChanged() override;
+  void loaded() override;
   void edgesChanged() override { arrange(); }
 
 private:

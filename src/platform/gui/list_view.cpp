@@ -170,7 +170,7 @@ TListView::TListView(TComponent* owner) : TWinControl(owner, new QWidget()) {
   tree_->setRootIsDecorated(false);
   tree_->setItemsExpandable(false);
   tree_->setUniformRowHeights(true);
-  tree_->setAllColumnsShowFocus(true);
+  tree_->setAllColumnsShowFocus(false);  // RowSelect, False as the platform starts
   list_->setUniformItemSizes(true);
   list_->setLayoutMode(QListView::Batched);
   list_->setResizeMode(QListView::Adjust);

@@ -67,6 +67,12 @@ void ListViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
       fire(lv_.OnAdvancedCustomDrawSubItem, &lv_, item, column, state, static_cast<int>(cdPrePaint), default_draw);
   }
   if (!default_draw || generation != lv_.generation_ || row >= lv_.rowCount()) return;
+  if (column > 0 && !lv_.rowSelect()) {
+    // Without RowSelect the selection shows on the caption only, as the platform draws it.
+    QStyleOptionViewItem unselected(option);
+    unselected.state &= ~QStyle::State_Selected;
+    return QStyledItemDelegate::paint(painter, unselected, index);
+  }
   QStyledItemDelegate::paint(painter, option, index);
 }
 

@@ -86,7 +86,7 @@ void checkKind(const PropertyInfo& prop, const FormValue& v) {
       break;
     case PropKind::Enumeration: ok = v.kind == K::Ident && prop.type && textToEnum(*prop.type, v.text); break;
     case PropKind::Float: ok = v.kind == K::Float || v.kind == K::Integer; break;
-    case PropKind::String: ok = v.kind == K::String || (prop.name_text && v.kind == K::Ident); break;
+    case PropKind::String: ok = v.kind == (prop.name_text ? K::Ident : K::String); break;
     case PropKind::Set:
       ok = v.kind == K::Set && prop.type &&
            std::all_of(v.names.begin(), v.names.end(), [&](const std::string& n) {

@@ -431,7 +431,7 @@ protected:
         event->ignore();
         return;
       }
-      if (room() >= 2) insertPlainText(QStringLiteral("\n"));  // Ctrl+Enter still breaks the line
+      if (max_length <= 0 || room() >= 2) insertPlainText(QStringLiteral("\n"));  // Ctrl+Enter breaks the line
       return;
     }
     const int typed = enter ? 2 : static_cast<int>(event->text().size());

@@ -167,8 +167,9 @@ bool TCustomTabControl::handleEvent(QObject* target, QEvent* event) {
     }
   }
   if (target == widget() && event->type() == QEvent::Resize) placeBar();
-  // The bar asks for a new size when its tabs change: the client area follows.
-  if (target == widget() && event->type() == QEvent::LayoutRequest) {
+  // The bar asks for a new size when its tabs change (while it is shown; tabs changed
+  // before are measured when it shows): the client area follows.
+  if (target == widget() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)) {
     placeBar();
     realign();
   }

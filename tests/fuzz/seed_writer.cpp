@@ -199,8 +199,22 @@ void network(const fs::path& root) {
   // A drop: the first byte the offered formats, the second where the URI list ends.
   seeds(root, "drop_payload", {join({{1, 20}, bytes_of("file:///tmp/a%20b.txt\r\n")}),
                                join({{3, 10}, bytes_of("file:///x\r\nplain text")}), join({{2, 0}, bytes_of("just text")})});
+  // The second: the designer's settings, a sub-object, an icon, bindings, design positions,
+  // collections (one empty), a kept name and a reference read before its component.
   texts(root, "form_load", {"object Form1: TForm\r\n  Left = 10\r\n  Caption = 'Hello'\r\n"
-                            "  object Edit1: TEdit\r\n    Text = 'x'\r\n  end\r\nend\r\n"});
+                            "  object Edit1: TEdit\r\n    Text = 'x'\r\n  end\r\nend\r\n",
+                            "object Form1: TForm1\r\n  HorzScrollBar.Range = 600\r\n  AlphaBlend = True\r\n"
+                            "  KeyPreview = True\r\n  Icon.Data = {\r\n    000001000100}\r\n  OnCreate = FormCreate\r\n"
+                            "  object Label1: TLabel\r\n    FocusControl = Combo\r\n    Layout = tlCenter\r\n  end\r\n"
+                            "  object Combo: TComboBox\r\n    ImeName = 'IME'\r\n    Sorted = True\r\n"
+                            "    Text = 'b'\r\n    Items.Strings = (\r\n      'b'\r\n      'a')\r\n  end\r\n"
+                            "  object List: TListView\r\n    Columns = <\r\n      item\r\n        Caption = 'N'\r\n"
+                            "      end>\r\n    SortType = stText\r\n    Items.Data = {\r\n      00}\r\n  end\r\n"
+                            "  object Cool: TCoolBar\r\n    Bands = <\r\n      item\r\n        Control = Bar\r\n"
+                            "      end>\r\n    object Bar: TToolBar\r\n      Caption = 'Bar'\r\n      Images = Img\r\n"
+                            "    end\r\n  end\r\n  object Status: TStatusBar\r\n    Panels = <>\r\n"
+                            "    SimplePanel = False\r\n  end\r\n  object Timer1: TTimer\r\n    OnTimer = Timer1Timer\r\n"
+                            "    Left = 8\r\n    Top = 8\r\n  end\r\nend\r\n"});
 }
 
 }  // namespace

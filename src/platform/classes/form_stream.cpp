@@ -72,6 +72,21 @@ bool designLine(const ClassInfo& cls, const std::vector<std::string>& parts, con
 
 bool fitsInt32(int64_t v) { return v >= INT32_MIN && v <= static_cast<int64_t>(UINT32_MAX); }
 
+// A design line holds what the designer writes there: a design position is a number, a
+// DesignSize two numbers in parentheses.
+void checkDesignValue(const std::vector<std::string>& parts, const FormValue& v) {
+  using K = FormValue::Kind;
+  const std::string& last = parts.back();
+  bool ok = true;
+  if (sameText(last, "DesignSize"))
+    ok = v.kind == K::List && std::all_of(v.list.begin(), v.list.end(), [](const FormValue& item) {
+           return item.kind == K::Integer && fitsInt32(item.integer);
+         });
+  else if (sameText(last, "Left") || sameText(last, "Top"))
+    ok = v.kind == K::Integer && fitsInt32(v.integer);
+  if (!ok) invalidValue();
+}
+
 // Whether the value is of a kind the property takes (references aside).
 void checkKind(const PropertyInfo& prop, const FormValue& v) {
   using K = FormValue::Kind;
@@ -154,6 +169,7 @@ private:
     plan.src = &p;
     const std::vector<std::string> parts = splitPath(p.path);
     if (designLine(cls, parts, p.value)) {
+      checkDesignValue(parts, p.value);
       plan.action = component ? Action::Design : Action::Ignore;
       return plan;
     }

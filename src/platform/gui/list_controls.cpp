@@ -36,18 +36,29 @@ static void setBase(QWidget* w, TColor c) {
 namespace {
 
 // The place of a line added to a sorted list: after the lines that sort before it or
-// equal it, in the platform's text order without case.
+// equal it, in the platform's text order without case (a binary search, as lines inserted
+// at a place of the caller's choosing may break the order).
 int sortedIndex(int count, const std::function<std::string(int)>& text, const std::string& s) {
-  int index = count;
-  while (index > 0 && compareText(text(index - 1), s) > 0) --index;
-  return index;
+  int low = 0, high = count;
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (compareText(text(mid), s) > 0) high = mid;
+    else low = mid + 1;
+  }
+  return low;
 }
 
 // The order a list takes when Sorted is set: that text order, equal lines as they were.
 std::vector<int> sortedOrder(int count, const std::function<std::string(int)>& text) {
-  std::vector<int> order(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) order[static_cast<size_t>(i)] = i;
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compareText(text(a), text(b)) < 0; });
+  std::vector<std::string> keys;
+  std::vector<int> order;
+  for (int i = 0; i < count; ++i) {
+    keys.push_back(text(i));
+    order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return compareText(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]) < 0;
+  });
   return order;
 }
 

@@ -315,6 +315,8 @@ TEST_F(DesignerSettings, NamesOutsideTheDesignersClassesAreRefused) {
       {"  Icon.Bogus = {00}\r\n", "Property Icon.Bogus does not exist"},
       {"  object X: TButton\r\n    OnClick = 'Button1Click'\r\n  end\r\n", "Invalid property value"},
       {"  object X: TToolBar\r\n    Images = 'ImageList1'\r\n  end\r\n", "Invalid property value"},
+      {"  object X: TTimer\r\n    Left = '8'\r\n  end\r\n", "Invalid property value"},
+      {"  object X: TPanel\r\n    DesignSize = (\r\n      1\r\n      'x')\r\n  end\r\n", "Invalid property value"},
       {"  object X: TLabel\r\n    FocusControl = X\r\n  end\r\n", "Invalid property value"},
   };
   for (const auto& [inner, message] : cases) {

@@ -87,7 +87,7 @@ TControl* WindowControls::find(ControlName name) {
   return control;
 }
 
-std::string WindowControls::text(ControlName name) const {
+std::string WindowControls::read_text(ControlName name) const {
   TControl* c = find(name);
   if (auto* e = dynamic_cast<TEdit*>(c)) return e->text();
   if (auto* b = dynamic_cast<TComboBox*>(c)) return b->text();
@@ -96,7 +96,7 @@ std::string WindowControls::text(ControlName name) const {
   return headless_controls().text(name);
 }
 
-void WindowControls::set_text(ControlName name, std::string_view text) {
+void WindowControls::write_text(ControlName name, std::string_view text) {
   TControl* c = find(name);
   if (c) changed(name);  // before any handler the change runs
   if (auto* e = dynamic_cast<TEdit*>(c)) e->setText(std::string(text));
@@ -105,14 +105,14 @@ void WindowControls::set_text(ControlName name, std::string_view text) {
   else headless_controls().set_text(name, text);
 }
 
-bool WindowControls::checked(ControlName name) const {
+bool WindowControls::read_checked(ControlName name) const {
   TControl* c = find(name);
   if (auto* b = dynamic_cast<TCheckBox*>(c)) return b->checked();
   if (auto* r = dynamic_cast<TRadioButton*>(c)) return r->checked();
   return c ? false : headless_controls().checked(name);
 }
 
-void WindowControls::set_checked(ControlName name, bool on) {
+void WindowControls::write_checked(ControlName name, bool on) {
   TControl* c = find(name);
   if (c) changed(name);
   if (auto* b = dynamic_cast<TCheckBox*>(c)) b->setChecked(on);
@@ -120,7 +120,7 @@ void WindowControls::set_checked(ControlName name, bool on) {
   else if (!c) headless_controls().set_checked(name, on);
 }
 
-int WindowControls::item_index(ControlName name) const {
+int WindowControls::read_item_index(ControlName name) const {
   TControl* c = find(name);
   if (auto* b = dynamic_cast<TComboBox*>(c)) return b->itemIndex();
   if (auto* l = dynamic_cast<TListBox*>(c)) return l->itemIndex();
@@ -128,7 +128,7 @@ int WindowControls::item_index(ControlName name) const {
   return c ? -1 : headless_controls().item_index(name);
 }
 
-void WindowControls::set_item_index(ControlName name, int index) {
+void WindowControls::write_item_index(ControlName name, int index) {
   TControl* c = find(name);
   if (c) changed(name);
   if (auto* b = dynamic_cast<TComboBox*>(c)) b->setItemIndex(index);

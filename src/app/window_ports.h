@@ -17,14 +17,16 @@ namespace kestrin::app {
 // programming error (std::logic_error).
 class WindowControls : public Controls {
 public:
-  std::string text(ControlName name) const override;
-  void set_text(ControlName name, std::string_view text) override;
-  bool checked(ControlName name) const override;
-  void set_checked(ControlName name, bool on) override;
-  int item_index(ControlName name) const override;
-  void set_item_index(ControlName name, int index) override;
   // The control of that name; null for a window not built yet.
   static kgui::TControl* find(ControlName name);
+
+protected:
+  std::string read_text(ControlName name) const override;
+  void write_text(ControlName name, std::string_view text) override;
+  bool read_checked(ControlName name) const override;
+  void write_checked(ControlName name, bool on) override;
+  int read_item_index(ControlName name) const override;
+  void write_item_index(ControlName name, int index) override;
 };
 
 class WindowEventPump : public EventPump {

@@ -20,28 +20,24 @@ std::string to_string(const ControlName& name) {
 
 std::ostream& operator<<(std::ostream& out, const ControlName& name) { return out << to_string(name); }
 
-std::string HeadlessControls::text(ControlName name) const {
-  ++traffic_.reads;
+std::string HeadlessControls::read_text(ControlName name) const {
   auto it = texts_.find(key_of(name));
   return it == texts_.end() ? std::string() : it->second;
 }
 
-void HeadlessControls::set_text(ControlName name, std::string_view text) {
-  ++traffic_.writes;
+void HeadlessControls::write_text(ControlName name, std::string_view text) {
   std::string& held = texts_[key_of(name)];
   if (held == text) return;
   held = std::string(text);
   changed(name);
 }
 
-bool HeadlessControls::checked(ControlName name) const {
-  ++traffic_.reads;
+bool HeadlessControls::read_checked(ControlName name) const {
   auto it = checks_.find(key_of(name));
   return it != checks_.end() && it->second;
 }
 
-void HeadlessControls::set_checked(ControlName name, bool on) {
-  ++traffic_.writes;
+void HeadlessControls::write_checked(ControlName name, bool on) {
   const std::string key = key_of(name);
   const auto found = checks_.find(key);
   const bool was = found != checks_.end() && found->second;
@@ -54,14 +50,12 @@ void HeadlessControls::set_checked(ControlName name, bool on) {
   if (on != was) changed(name);
 }
 
-int HeadlessControls::item_index(ControlName name) const {
-  ++traffic_.reads;
+int HeadlessControls::read_item_index(ControlName name) const {
   auto it = indexes_.find(key_of(name));
   return it == indexes_.end() ? -1 : it->second;
 }
 
-void HeadlessControls::set_item_index(ControlName name, int index) {
-  ++traffic_.writes;
+void HeadlessControls::write_item_index(ControlName name, int index) {
   const auto [it, added] = indexes_.try_emplace(key_of(name), index);
   if (!added && it->second == index) return;
   it->second = index;

@@ -37,14 +37,33 @@ std::ostream& operator<<(std::ostream& out, const ControlName& name);
 class Controls {
 public:
   virtual ~Controls() = default;
-  virtual std::string text(ControlName name) const = 0;
-  virtual void set_text(ControlName name, std::string_view text) = 0;
-  virtual bool checked(ControlName name) const = 0;
+  // What code reads and writes; each call counts as traffic with the windows.
+  std::string text(ControlName name) const {
+    ++traffic_.reads;
+    return read_text(name);
+  }
+  void set_text(ControlName name, std::string_view text) {
+    ++traffic_.writes;
+    write_text(name, text);
+  }
+  bool checked(ControlName name) const {
+    ++traffic_.reads;
+    return read_checked(name);
+  }
   // In the program, checking a radio button or check box in code runs its click handler.
-  virtual void set_checked(ControlName name, bool on) = 0;
-  virtual int item_index(ControlName name) const = 0;
+  void set_checked(ControlName name, bool on) {
+    ++traffic_.writes;
+    write_checked(name, on);
+  }
+  int item_index(ControlName name) const {
+    ++traffic_.reads;
+    return read_item_index(name);
+  }
   // Setting a combo box's index in code runs no handler.
-  virtual void set_item_index(ControlName name, int index) = 0;
+  void set_item_index(ControlName name, int index) {
+    ++traffic_.writes;
+    write_item_index(name, index);
+  }
 
   // Who hears that a control's text, check or index changed, by code or by the user, before
   // any click handler the change runs: the command layer keeps which parameters it has to read again.
@@ -55,24 +74,6 @@ public:
     if (listener_) listener_(name);
   }
 
-private:
-  ChangeListener listener_;
-};
-
-// Controls held as plain values, for tests, the harness and the windows that are not built
-// yet. Radio buttons that share a group are unchecked when one of them is checked. A
-// control never set reads as an empty text, unchecked and index -1. Setting a control in
-// code runs no click handler (the commands run a choice's command themselves).
-class HeadlessControls : public Controls {
-public:
-  std::string text(ControlName name) const override;
-  void set_text(ControlName name, std::string_view text) override;
-  bool checked(ControlName name) const override;
-  void set_checked(ControlName name, bool on) override;
-  int item_index(ControlName name) const override;
-  void set_item_index(ControlName name, int index) override;
-  // Declares a group of radio buttons (a checked one unchecks the others).
-  void add_radio_group(std::span<const ControlName> names);
   // How many times code read or wrote a control (text, check or index) since the count was
   // last reset: what an operation costs in traffic with the windows.
   struct Traffic {
@@ -82,13 +83,42 @@ public:
   Traffic traffic() const { return traffic_; }
   void reset_traffic() { traffic_ = {}; }
 
+protected:
+  virtual std::string read_text(ControlName name) const = 0;
+  virtual void write_text(ControlName name, std::string_view text) = 0;
+  virtual bool read_checked(ControlName name) const = 0;
+  virtual void write_checked(ControlName name, bool on) = 0;
+  virtual int read_item_index(ControlName name) const = 0;
+  virtual void write_item_index(ControlName name, int index) = 0;
+
+private:
+  ChangeListener listener_;
+  mutable Traffic traffic_;
+};
+
+// Controls held as plain values, for tests, the harness and the windows that are not built
+// yet. Radio buttons that share a group are unchecked when one of them is checked. A
+// control never set reads as an empty text, unchecked and index -1. Setting a control in
+// code runs no click handler (the commands run a choice's command themselves).
+class HeadlessControls : public Controls {
+public:
+  // Declares a group of radio buttons (a checked one unchecks the others).
+  void add_radio_group(std::span<const ControlName> names);
+
+protected:
+  std::string read_text(ControlName name) const override;
+  void write_text(ControlName name, std::string_view text) override;
+  bool read_checked(ControlName name) const override;
+  void write_checked(ControlName name, bool on) override;
+  int read_item_index(ControlName name) const override;
+  void write_item_index(ControlName name, int index) override;
+
 private:
   std::map<std::string, std::string, std::less<>> texts_;
   std::map<std::string, bool, std::less<>> checks_;
   std::map<std::string, int, std::less<>> indexes_;
   std::map<std::string, int, std::less<>> radio_group_;
   int groups_ = 0;
-  mutable Traffic traffic_;
 };
 
 }  // namespace kestrin

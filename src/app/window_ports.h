@@ -29,6 +29,15 @@ protected:
   void write_item_index(ControlName name, int index) override;
 };
 
+// The one instance, which window_ports() installs.
+WindowControls& window_controls();
+
+// Makes the built control tell the windows' controls' change listener of each change of its
+// value, by code or by the user, the way the headless controls tell of theirs. The windows
+// watch the controls of the parameter table. An edit, a check box, a radio button or a
+// combo box.
+void watch_control(kgui::TControl* control, ControlName name);
+
 class WindowEventPump : public EventPump {
 public:
   void process_messages() override;

@@ -29,7 +29,7 @@ void HeadlessControls::write_text(ControlName name, std::string_view text) {
   std::string& held = texts_[key_of(name)];
   if (held == text) return;
   held = std::string(text);
-  changed(name);
+  changed(name, {.text = held});
 }
 
 bool HeadlessControls::read_checked(ControlName name) const {
@@ -39,15 +39,23 @@ bool HeadlessControls::read_checked(ControlName name) const {
 
 void HeadlessControls::write_checked(ControlName name, bool on) {
   const std::string key = key_of(name);
-  const auto found = checks_.find(key);
-  const bool was = found != checks_.end() && found->second;
-  const auto g = radio_group_.find(key);
-  const bool radio = g != radio_group_.end();
-  if (on && radio)
-    for (auto& [other, group] : radio_group_)
-      if (group == g->second) checks_[other] = false;
-  checks_[key] = on;
-  if (on != was) changed(name);
+  if (on) {
+    const auto g = radio_group_.find(key);
+    if (g != radio_group_.end())
+      for (ControlName other : groups_[g->second])
+        if (!(other == name)) uncheck(other);
+  }
+  bool& held = checks_[key];
+  if (held == on) return;
+  held = on;
+  changed(name, {.checked = on});
+}
+
+void HeadlessControls::uncheck(ControlName name) {
+  bool& held = checks_[key_of(name)];
+  if (!held) return;
+  held = false;
+  changed(name, {.checked = false});
 }
 
 int HeadlessControls::read_item_index(ControlName name) const {
@@ -56,15 +64,15 @@ int HeadlessControls::read_item_index(ControlName name) const {
 }
 
 void HeadlessControls::write_item_index(ControlName name, int index) {
-  const auto [it, added] = indexes_.try_emplace(key_of(name), index);
-  if (!added && it->second == index) return;
+  const auto [it, added] = indexes_.try_emplace(key_of(name), -1);
+  if (it->second == index) return;
   it->second = index;
-  changed(name);
+  changed(name, {.index = index});
 }
 
 void HeadlessControls::add_radio_group(std::span<const ControlName> names) {
-  ++groups_;
-  for (const ControlName& n : names) radio_group_[key_of(n)] = groups_;
+  groups_.emplace_back(names.begin(), names.end());
+  for (const ControlName& n : names) radio_group_[key_of(n)] = groups_.size() - 1;
 }
 
 }  // namespace kestrin

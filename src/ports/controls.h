@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrin {
 
@@ -29,6 +30,15 @@ struct ControlText {
 // The key code an edit's key-press handler receives for Enter, on which the windows' edits
 // commit their text.
 constexpr int kEnterKey = 13;
+
+// A control's value as a change reports it: an edit's text, a check box's or radio button's
+// check, or a combo box's item index; the members the control does not have keep these
+// defaults.
+struct ControlValue {
+  std::string_view text{};
+  bool checked = false;
+  int index = -1;
+};
 
 // "form.control", for messages.
 std::string to_string(const ControlName& name);
@@ -65,13 +75,17 @@ public:
     write_item_index(name, index);
   }
 
-  // Who hears that a control's text, check or index changed, by code or by the user, before
-  // any click handler the change runs: the command layer keeps which parameters it has to read again.
-  using ChangeListener = std::function<void(ControlName)>;
+  // Who hears that a control's value changed, whether code or the user changed it: the
+  // command layer, which commits a parameter's control into the model. Every port tells it
+  // the same way: once the control holds its new value, with that value, and only when the
+  // value differs from the one it held (writing the value a control holds tells nothing).
+  // A radio button that a check of another one of its group unchecks is told too. The
+  // headless controls tell of every control; the windows of the controls they watch.
+  using ChangeListener = std::function<void(ControlName, const ControlValue&)>;
   void set_change_listener(ChangeListener listener) { listener_ = std::move(listener); }
-  // Tells the listener that `name` changed.
-  void changed(ControlName name) const {
-    if (listener_) listener_(name);
+  // Tells the listener that the control `name` now holds `value`.
+  void changed(ControlName name, const ControlValue& value) const {
+    if (listener_) listener_(name, value);
   }
 
   // How many times code read or wrote a control (text, check or index) since the count was
@@ -99,10 +113,12 @@ private:
 // Controls held as plain values, for tests, the harness and the windows that are not built
 // yet. Radio buttons that share a group are unchecked when one of them is checked. A
 // control never set reads as an empty text, unchecked and index -1. Setting a control in
-// code runs no click handler (the commands run a choice's command themselves).
+// code runs no click handler (the commands run a choice's command themselves). Every
+// change is told to the change listener, a write by a test standing for the user's change.
 class HeadlessControls : public Controls {
 public:
-  // Declares a group of radio buttons (a checked one unchecks the others).
+  // Declares a group of radio buttons (a checked one unchecks the others). The names must
+  // outlive the controls (the windows' name constants do).
   void add_radio_group(std::span<const ControlName> names);
 
 protected:
@@ -114,11 +130,13 @@ protected:
   void write_item_index(ControlName name, int index) override;
 
 private:
+  void uncheck(ControlName name);
+
   std::map<std::string, std::string, std::less<>> texts_;
   std::map<std::string, bool, std::less<>> checks_;
   std::map<std::string, int, std::less<>> indexes_;
-  std::map<std::string, int, std::less<>> radio_group_;
-  int groups_ = 0;
+  std::map<std::string, size_t, std::less<>> radio_group_;  // the group of each radio button
+  std::vector<std::vector<ControlName>> groups_;
 };
 
 }  // namespace kestrin

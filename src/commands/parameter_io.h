@@ -30,7 +30,7 @@ void commit_choice(const Parameter& row, int32_t value);
 
 // Takes every parameter control into the model as the controls show it (edits, radio
 // buttons, combo box and lock boxes), as the program does once at its start: a control that
-// changed before the listener was installed is taken too. The one time the controls are read.
+// changed before the listener was installed is taken too. Nothing else here reads a control.
 void take_parameter_controls();
 
 // Converts the committed controls into integration_params in the table's read order. A text

@@ -1,9 +1,8 @@
 // TfrmMain: building the window and its start state, the parameter handlers and closing.
 #include "app/main_form.h"
 
-#include <QComboBox>
-
 #include "app/form_colours.h"
+#include "app/window_ports.h"
 #include "base/convert.h"
 #include "commands/histogram_commands.h"
 #include "commands/main_form_commands.h"
@@ -83,7 +82,7 @@ TEdit* TfrmMain::addParameterEdit(ControlName name, const char* label, int row) 
   e->font()->setColor(kEditTextColour);
   e->setText(std::string(control_of(*parameter_of(name)).start_text));
   e->OnKeyDown = [name](TComponent*, int& key, TShiftState) { parameter_edit_key(name, key); };
-  e->OnChange = [name](TComponent*) { parameter_control_changed(name); };
+  watch_control(e, name);
   return e;
 }
 
@@ -93,7 +92,7 @@ TCheckBox* TfrmMain::addLockBox(ControlName name, int row) {
   c->setParent(Panel1);
   c->setBounds(kLockLeft, rowTop(row) + 2, 16, 17);
   c->setChecked(control_of(*parameter_of(name)).start_value == 1);
-  c->OnClick = [name](TComponent*) { parameter_control_changed(name); };
+  watch_control(c, name);
   return c;
 }
 
@@ -104,6 +103,7 @@ TRadioButton* TfrmMain::addRadio(TWinControl* parent, ControlName name, const ch
   r->setParent(parent);
   r->setBounds(left, top, width, 20);
   r->setCaption(caption);
+  watch_control(r, name);
   return r;
 }
 
@@ -156,6 +156,7 @@ void TfrmMain::createRegionRows() {
   for (const char* d : {"TOP", "BOTTOM", "VERTICAL", "LEFT", "RIGHT", "HORIZONTAL", "FULL", "RU", "RL", "LU", "LL"})
     cmbDirection->items()->add(d);
   cmbDirection->setItemIndex(control_of(*parameter_of(frmMain::cmbDirection)).start_value);
+  watch_control(cmbDirection, frmMain::cmbDirection);
   edtRectAngle = addParameterEdit(frmMain::edtRectAngle, nullptr, 12);
   rbtnSector = addRadio(Panel1, frmMain::rbtnSector, "Sector - Integration", 8, rowTop(13), 250);
   edtSectorStartAngle = addParameterEdit(frmMain::edtSectorStartAngle, "Start Angle(deg)", 14);
@@ -173,9 +174,6 @@ void TfrmMain::createRegionRows() {
   rbtnRect_Direction->OnClick = [](TComponent*) { rect_mode_radio_clicked(0); };
   rbtnRect_Angle->OnClick = [](TComponent*) { rect_mode_radio_clicked(1); };
   cmbDirection->OnChange = [](TComponent*) { direction_changed(); };
-  // An index set by code runs no OnChange, but the model has to read the combo again.
-  QObject::connect(static_cast<QComboBox*>(cmbDirection->widget()), &QComboBox::currentIndexChanged,
-                   [] { parameter_control_changed(frmMain::cmbDirection); });
 }
 
 // The radios the parameter table checks at start, before any handler is attached.

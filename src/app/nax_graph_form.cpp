@@ -6,9 +6,9 @@
 
 #include "app/form_colours.h"
 #include "app/form_lookup.h"
+#include "app/window_ports.h"
 #include "commands/file_commands.h"
 #include "commands/graph_draw.h"
-#include "commands/main_form_parameters.h"
 #include "commands/nax_graph_commands.h"
 #include "commands/parameter_controls.h"
 #include "commands/print_commands.h"
@@ -115,9 +115,11 @@ TEdit* TfrmNaxGraph::addEdit(ControlName name, const char* label, int left, int 
   e->setName(std::string(name.control));
   e->setParent(pnlNaxBase);
   e->setBounds(left + label_width, top, width, 21);
-  if (const Parameter* p = parameter_of(name)) e->setText(std::string(control_of(*p).start_text));
+  if (const Parameter* p = parameter_of(name)) {
+    e->setText(std::string(control_of(*p).start_text));
+    watch_control(e, name);
+  }
   e->OnKeyDown = [](TComponent*, int& key, TShiftState) { graph_range_edit_key(key); };
-  e->OnChange = [name](TComponent*) { parameter_control_changed(name); };
   return e;
 }
 

@@ -1,6 +1,9 @@
 // The ports over the program's windows.
 #include "app/window_ports.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 #include <stdexcept>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "platform/gui/app.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/form.h"
+#include "platform/gui/guard.h"
 #include "platform/gui/list_controls.h"
 #include "platform/gui/std_controls.h"
 #include "ports/names/bg_form_names.h"
@@ -79,6 +83,29 @@ std::string run(ControlName name, const FileDialogSetup& s) {
 
 }  // namespace
 
+WindowControls& window_controls() {
+  static WindowControls controls;
+  return controls;
+}
+
+// Qt signals a change of an edit's text, a button's check and a combo box's index only when
+// the value differs, whether code or the user changed it, and after the widget holds it.
+void watch_control(TControl* control, ControlName name) {
+  auto tell = [name](const ControlValue& value) { guarded([&] { window_controls().changed(name, value); }); };
+  QWidget* w = control->widget();
+  if (auto* e = dynamic_cast<TEdit*>(control))
+    QObject::connect(static_cast<QLineEdit*>(w), &QLineEdit::textChanged, w, [e, tell] {
+      const std::string text = e->text();
+      tell({.text = text});
+    });
+  else if (auto* b = qobject_cast<QAbstractButton*>(w))
+    QObject::connect(b, &QAbstractButton::toggled, b, [tell](bool on) { tell({.checked = on}); });
+  else if (auto* c = qobject_cast<QComboBox*>(w))
+    QObject::connect(c, &QComboBox::currentIndexChanged, c, [tell](int index) { tell({.index = index}); });
+  else
+    throw std::logic_error("no change to watch on " + to_string(name));
+}
+
 TControl* WindowControls::find(ControlName name) {
   TForm* form = find_form(name.form);
   if (!form || dynamic_cast<TPlaceholderForm*>(form)) return nullptr;
@@ -87,7 +114,7 @@ TControl* WindowControls::find(ControlName name) {
   return control;
 }
 
-std::string WindowControls::text(ControlName name) const {
+std::string WindowControls::read_text(ControlName name) const {
   TControl* c = find(name);
   if (auto* e = dynamic_cast<TEdit*>(c)) return e->text();
   if (auto* b = dynamic_cast<TComboBox*>(c)) return b->text();
@@ -96,31 +123,29 @@ std::string WindowControls::text(ControlName name) const {
   return headless_controls().text(name);
 }
 
-void WindowControls::set_text(ControlName name, std::string_view text) {
+void WindowControls::write_text(ControlName name, std::string_view text) {
   TControl* c = find(name);
-  if (c) changed(name);  // before any handler the change runs
   if (auto* e = dynamic_cast<TEdit*>(c)) e->setText(std::string(text));
   else if (auto* m = dynamic_cast<TMemo*>(c)) m->setText(std::string(text));
   else if (c) c->setCaption(std::string(text));
   else headless_controls().set_text(name, text);
 }
 
-bool WindowControls::checked(ControlName name) const {
+bool WindowControls::read_checked(ControlName name) const {
   TControl* c = find(name);
   if (auto* b = dynamic_cast<TCheckBox*>(c)) return b->checked();
   if (auto* r = dynamic_cast<TRadioButton*>(c)) return r->checked();
   return c ? false : headless_controls().checked(name);
 }
 
-void WindowControls::set_checked(ControlName name, bool on) {
+void WindowControls::write_checked(ControlName name, bool on) {
   TControl* c = find(name);
-  if (c) changed(name);
   if (auto* b = dynamic_cast<TCheckBox*>(c)) b->setChecked(on);
   else if (auto* r = dynamic_cast<TRadioButton*>(c)) r->setChecked(on);
   else if (!c) headless_controls().set_checked(name, on);
 }
 
-int WindowControls::item_index(ControlName name) const {
+int WindowControls::read_item_index(ControlName name) const {
   TControl* c = find(name);
   if (auto* b = dynamic_cast<TComboBox*>(c)) return b->itemIndex();
   if (auto* l = dynamic_cast<TListBox*>(c)) return l->itemIndex();
@@ -128,9 +153,8 @@ int WindowControls::item_index(ControlName name) const {
   return c ? -1 : headless_controls().item_index(name);
 }
 
-void WindowControls::set_item_index(ControlName name, int index) {
+void WindowControls::write_item_index(ControlName name, int index) {
   TControl* c = find(name);
-  if (c) changed(name);
   if (auto* b = dynamic_cast<TComboBox*>(c)) b->setItemIndex(index);
   else if (auto* l = dynamic_cast<TListBox*>(c)) l->setItemIndex(index);
   else if (auto* g = dynamic_cast<TRadioGroup*>(c)) g->setItemIndex(index);
@@ -283,7 +307,7 @@ public:
 }  // namespace
 
 Ports window_ports() {
-  static WindowControls controls;
+  WindowControls& controls = window_controls();
   static WindowFileDialogs file_dialogs;
   static WindowPrompts prompts;
   static WindowEventPump events;

@@ -17,15 +17,26 @@ namespace kestrin::app {
 // programming error (std::logic_error).
 class WindowControls : public Controls {
 public:
-  std::string text(ControlName name) const override;
-  void set_text(ControlName name, std::string_view text) override;
-  bool checked(ControlName name) const override;
-  void set_checked(ControlName name, bool on) override;
-  int item_index(ControlName name) const override;
-  void set_item_index(ControlName name, int index) override;
   // The control of that name; null for a window not built yet.
   static kgui::TControl* find(ControlName name);
+
+protected:
+  std::string read_text(ControlName name) const override;
+  void write_text(ControlName name, std::string_view text) override;
+  bool read_checked(ControlName name) const override;
+  void write_checked(ControlName name, bool on) override;
+  int read_item_index(ControlName name) const override;
+  void write_item_index(ControlName name, int index) override;
 };
+
+// The one instance, which window_ports() installs.
+WindowControls& window_controls();
+
+// Makes the built control tell the windows' controls' change listener of each change of its
+// value, by code or by the user, the way the headless controls tell of theirs. The windows
+// watch the controls of the parameter table. An edit, a check box, a radio button or a
+// combo box.
+void watch_control(kgui::TControl* control, ControlName name);
 
 class WindowEventPump : public EventPump {
 public:

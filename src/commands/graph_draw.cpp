@@ -316,9 +316,10 @@ void check_used_ranges(PatternGroup group) {
     const bool x_edit = edit == frmNaxGraph::edtXBegin || edit == frmNaxGraph::edtXEnd;
     const bool angle_edit = edit == frmNaxGraph::edt2ThetaBegin || edit == frmNaxGraph::edt2ThetaEnd;
     if ((angle && x_edit) || (!angle && angle_edit)) continue;
-    const std::string text = controls().text(edit);
+    const Parameter& row = *parameter_of(edit);
+    const std::string& text = parameter_text(row);
     try {
-      if (parameter_of(edit)->kind == ParameterKind::kInteger) (void)StrToInt(text);
+      if (row.kind == ParameterKind::kInteger) (void)StrToInt(text);
       else (void)StrToFloat(text);
     } catch (const ConversionError& e) {
       throw ConversionError("\"" + std::string(label) + "\" of the " + std::string(frmNaxGraph::kWindowTitle) +

@@ -22,7 +22,6 @@
 namespace kestrin {
 
 void prepare_headless_controls(HeadlessControls& c) {
-  c.set_change_listener(mark_parameter_changed);
   for (const Parameter& p : parameter_table())
     if (!control_of(p).radios.empty()) c.add_radio_group(control_of(p).radios);
   for (std::span<const ControlName> group : window_radio_groups()) c.add_radio_group(group);
@@ -54,8 +53,10 @@ void prepare_headless_controls(HeadlessControls& c) {
 
 void reset_headless_ports() {
   reset_ports();
-  reset_parameter_reads();
-  prepare_headless_controls(headless_controls());
+  HeadlessControls& c = headless_controls();
+  prepare_headless_controls(c);
+  c.set_change_listener(commit_parameter_control);
+  take_parameter_controls();
 }
 
 }  // namespace kestrin

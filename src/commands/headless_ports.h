@@ -13,8 +13,8 @@ namespace kestrin {
 // script window's number cells) into them.
 void prepare_headless_controls(HeadlessControls& controls);
 
-// Back to fresh headless ports whose controls hold the start values, with the parameter
-// window port over them.
+// Back to fresh headless ports whose controls hold the start values and commit their
+// changes into the model, which takes them as they start.
 void reset_headless_ports();
 
 }  // namespace kestrin

@@ -39,8 +39,6 @@ void parameter_edit_key(ControlName edit, int key) {
   commit(p->script.empty() ? std::string() : setter_line(*p, recorded_number(controls().text(edit), integer)));
 }
 
-void parameter_control_changed(ControlName control) { mark_parameter_changed(control); }
-
 bool set_choice(const Parameter& row, int32_t value) {
   const bool clicked = checked_choice(row) != value &&
                        std::any_of(row.radios.begin(), row.radios.end(), [value](auto& r) { return r.value == value; });
@@ -63,21 +61,20 @@ void choose_radio(ControlName radio) {
 }
 
 void region_radio_clicked(int32_t mode) {
-  mark_parameter_changed(frmMain::rbtnRectangle);
+  commit_choice(*parameter_of(frmMain::rbtnRectangle), mode);
   if (showing_choice || state().LoadingFlag) return;
   state().integration_params.IntegrationMode = mode;
   commit(setter_line(*parameter_of(frmMain::rbtnRectangle), Format("%d", {mode})));
 }
 
 void rect_mode_radio_clicked(int32_t mode) {
-  mark_parameter_changed(frmMain::rbtnRect_Direction);
+  commit_choice(*parameter_of(frmMain::rbtnRect_Direction), mode);
   if (showing_choice || state().LoadingFlag) return;
   state().integration_params.RectAngleMode = mode;
   commit(setter_line(*parameter_of(frmMain::rbtnRect_Direction), Format("%d", {mode})));
 }
 
 void direction_changed() {
-  mark_parameter_changed(frmMain::cmbDirection);
   if (state().LoadingFlag) return;
   const int32_t index = controls().item_index(frmMain::cmbDirection);
   state().integration_params.RectDirection = index;

@@ -18,11 +18,6 @@ namespace kestrin {
 // analysis).
 void parameter_edit_key(ControlName edit, int key);
 
-// A parameter's control changed by the user's hand (typed text, a check box, a radio
-// button, the direction combo): it is read again at the next read_parameters, and a
-// header lock's box is taken into the model at once.
-void parameter_control_changed(ControlName control);
-
 // A choice row (the region or the rectangle mode) set as a script setter sets it: the value
 // into the model and its radio button checked. True when that button was not checked
 // before, which is when a click command is due; the button's own click handler does not
@@ -35,9 +30,9 @@ void choose_choice(const Parameter& row, int32_t value);
 void choose_radio(ControlName radio);
 
 // The region radios (0 rectangle, 1 sector, 2 sectored division), the rectangle-mode
-// radios (0 direction, 1 angle) and the direction combo. Nothing happens while the
-// settings are being loaded; otherwise: the mode is set, read_parameters runs, the image
-// is redrawn and the line is recorded.
+// radios (0 direction, 1 angle) and the direction combo. A radio's choice is committed to
+// the model first. Nothing else happens while the settings are being loaded; otherwise: the
+// mode is set, read_parameters runs, the image is redrawn and the line is recorded.
 void region_radio_clicked(int32_t mode);
 void rect_mode_radio_clicked(int32_t mode);
 void direction_changed();

@@ -1,11 +1,10 @@
-// Moving the parameters between the model and the controls that show them: reading the
-// main and graph windows' edits, radios and combo box into integration_params (only the
-// rows that could read otherwise than last time), the checks of the sector and division
-// angle edits, showing the model in the edits, the script setters, and the header lock
-// boxes. The one place that reads or writes a parameter's control.
+// Moving the parameters between the model and the controls that show them: committing a
+// parameter control's change into the model's record of what the controls hold
+// (ParameterEdits), converting that record into integration_params, the checks of the
+// sector and division angle edits, showing the model in the edits, the script setters, and
+// the header lock boxes. The one place that reads or writes a parameter's control.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,47 +13,41 @@
 
 namespace kestrin {
 
-// What read_parameters last took from the controls of the parameter table, so that it
-// converts only what changed since: bit i stands for row i of the table. A row is read
-// again when its control changed (the controls tell, by code or by the user), when its
-// field was changed in another way, or, for a row shown flipped, when the image height or
-// the VerticalReverse option changed. All rows start unread.
-struct ParameterReads {
-  static constexpr size_t kRows = 64;
-  uint64_t changed = ~uint64_t(0);
-  // Rows whose control holds text_of[i], as the parameter code last wrote or read it.
-  uint64_t known = 0;
-  std::array<std::string, kRows> text_of;
-  std::array<double, kRows> taken{};  // the field's value when the row was last read
-  // For a choice: the value of its checked radio button when it was last read, -1 none.
-  std::array<int32_t, kRows> checked_value{};
-  int32_t image_height = -1;
-  uint8_t reversed = 0;
-};
+// The controls' change listener: a control of the parameter table that now holds `value`
+// commits it to the model at once, whether the user changed it (each keystroke, so a text
+// typed without Enter is taken at the next calculation) or code did (a script setter, a
+// result shown). An edit commits its text, unconverted: a text that is not a number is
+// reported by the next read_parameters, as when every calculation read the edits. A radio
+// button commits the value of its choice when it becomes checked, and "none" when the
+// checked one is unchecked; the combo box its index; a header lock's box its check, into the
+// header locks. Controls of no row are ignored.
+void commit_parameter_control(ControlName control, const ControlValue& value);
 
-// The one instance, which belongs with the controls: reset_parameter_reads, which makes
-// every row unread, goes with fresh controls (commands/headless_ports.h).
-ParameterReads& parameter_reads();
-void reset_parameter_reads();
+// A choice row's radio button of `value` became checked: the click handlers commit it before
+// they read the parameters, since a window runs a button's click handler before the change
+// reaches the listener.
+void commit_choice(const Parameter& row, int32_t value);
 
-// Reads the controls into integration_params in the table's read order. A text that is not
-// a number throws ConversionError; the fields read before it keep their new values, the
-// bad one and the later ones their old values. The rows' rules apply (see ParameterRule);
-// image_height is the current image's, for the rows shown flipped. Returns 0.
-// Only the rows that could read otherwise than last time are converted (see
-// ParameterReads); the result is the same as converting every row, and a text this file
-// wrote itself is taken without asking the control.
+// Takes every parameter control into the model as the controls show it (edits, radio
+// buttons, combo box and lock boxes), as the program does once at its start: a control that
+// changed before the listener was installed is taken too. Nothing else here reads a control.
+void take_parameter_controls();
+
+// Converts the committed controls into integration_params in the table's read order. A text
+// that is not a number throws ConversionError; the fields read before it keep their new
+// values, the bad one and the later ones their old values. The rows' rules apply (see
+// ParameterRule); image_height is the current image's, for the rows shown flipped. Every
+// row is converted at every call, so a field changed in another way takes its edit's value
+// again; no control is asked, and only the 2theta step's edit is written, when its
+// rewritten text differs from the one it holds. Returns 0.
 int32_t read_parameters(int32_t image_height);
 // The same for one row alone (the peak list load reads the wave length so).
 void read_parameter(const Parameter& p, int32_t image_height);
 
-// What the controls tell of a change: the row whose control (an edit, combo box, check box
-// or one of a choice's radio buttons) changed is read again at the next read_parameters;
-// a header lock's box is taken into the model at once. Controls of no row are ignored.
-void mark_parameter_changed(ControlName control);
+// The text the edit of a real or integer row holds, as committed.
+const std::string& parameter_text(const Parameter& p);
 
-// The value of the checked radio button of a choice row as the radios show it, -1 when none
-// is checked; the radios are only asked when they changed since the row was last read.
+// The value of the checked radio button of a choice row, -1 when none is checked.
 int32_t checked_choice(const Parameter& p);
 
 // 0 when the sector start and end edits form a valid pair, 1 otherwise (also for a text
@@ -71,8 +64,7 @@ bool division_angle_below_limit();
 // Writes the parameters a parameter file or an image load sets into their edits, each in
 // the row's shown format.
 void show_parameters_in_edits();
-// Writes `text` into the control of the row that holds `field`; the next read_parameters
-// converts that text without asking the control.
+// Writes `text` into the edit of the row that holds `field`.
 void show_parameter_text(double IntegrationParams::*field, const std::string& text);
 void show_parameter_text(int32_t IntegrationParams::*field, const std::string& text);
 
@@ -83,12 +75,9 @@ std::string parameter_edit_text(double value);
 
 // A script setter: stores the value in the row's field and shows it in its control (reals
 // with parameter_edit_text, integers with "%d", a choice checks the radio of the value,
-// an index sets the combo's item, a header lock is set by 0 or 1 and left by other values).
-// Nothing else is read or redrawn.
+// an index sets the combo's item, a header lock is set by 0 or 1 and left by other values);
+// the control commits what it then holds. Nothing else is read or redrawn.
 void set_real_parameter(const Parameter& p, double value);
 void set_integer_parameter(const Parameter& p, int32_t value);
-
-// Takes the header lock boxes into the model, as the program does once at its start.
-void take_header_locks();
 
 }  // namespace kestrin

@@ -13,7 +13,7 @@ void wire_program(const Ports& windows) {
   reset_headless_ports();
   set_missing_centre_search(find_missing_centre);
   install_ports(windows);
-  controls().set_change_listener(mark_parameter_changed);
+  controls().set_change_listener(commit_parameter_control);
 }
 
 void start_headless_program() {

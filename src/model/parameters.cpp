@@ -1,4 +1,5 @@
-// The sector count, the header locks and the script getters' values.
+// The sector count, the header locks, a fresh record of the parameters' controls and the
+// script getters' values.
 #include "model/parameters.h"
 
 #include <cmath>
@@ -31,6 +32,16 @@ bool header_locked(double IntegrationParams::*field) {
   for (const Parameter& p : parameter_table())
     if (p.real == field && !p.header_lock.empty()) return lock_checked(*parameter_named(p.header_lock));
   return false;
+}
+
+ParameterEdits::ParameterEdits() {
+  const IntegrationParams fresh;
+  for (const Parameter& p : parameter_table()) {
+    const size_t row = row_index(p);
+    if (p.kind == ParameterKind::kReal) text[row] = FloatToStr(fresh.*p.real);
+    else if (p.kind == ParameterKind::kInteger) text[row] = Format("%d", {fresh.*p.integer});
+    else if (p.integer) choice[row] = fresh.*p.integer;
+  }
 }
 
 ParameterValue parameter_value(const Parameter& p) {

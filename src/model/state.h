@@ -289,6 +289,19 @@ struct HeaderLocks {
   uint64_t checked = ~uint64_t(0);
 };
 
+// What the parameters' controls hold, row i for row i of the parameter table: an edit's
+// text; the value of a choice's checked radio button (-1: none is checked); the direction
+// combo box's item index. The command layer keeps it as the controls change, by the user or
+// by code, and read_parameters converts it into integration_params, so that a calculation
+// works on what the windows show without asking them. A fresh record holds what a fresh
+// integration_params holds.
+struct ParameterEdits {
+  static constexpr size_t kRows = 64;  // as many as the header locks' row mask holds
+  ParameterEdits();
+  std::array<std::string, kRows> text;
+  std::array<int32_t, kRows> choice{};
+};
+
 // Everything above, one process-wide instance each.
 struct SharedState {
   IntegrationParams integration_params;
@@ -333,6 +346,7 @@ struct SharedState {
   std::shared_ptr<MergeState> merge;
   std::shared_ptr<CakeState> cake;
   HeaderLocks header_locks;
+  ParameterEdits parameter_edits;
 };
 
 constexpr const char* kSamePeakStartText = "0.005";

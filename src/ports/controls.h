@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrin {
 
@@ -30,6 +31,15 @@ struct ControlText {
 // commit their text.
 constexpr int kEnterKey = 13;
 
+// A control's value as a change reports it: an edit's text, a check box's or radio button's
+// check, or a combo box's item index; the members the control does not have keep these
+// defaults.
+struct ControlValue {
+  std::string_view text{};
+  bool checked = false;
+  int index = -1;
+};
+
 // "form.control", for messages.
 std::string to_string(const ControlName& name);
 std::ostream& operator<<(std::ostream& out, const ControlName& name);
@@ -37,42 +47,47 @@ std::ostream& operator<<(std::ostream& out, const ControlName& name);
 class Controls {
 public:
   virtual ~Controls() = default;
-  virtual std::string text(ControlName name) const = 0;
-  virtual void set_text(ControlName name, std::string_view text) = 0;
-  virtual bool checked(ControlName name) const = 0;
+  // What code reads and writes; each call counts as traffic with the windows.
+  std::string text(ControlName name) const {
+    ++traffic_.reads;
+    return read_text(name);
+  }
+  void set_text(ControlName name, std::string_view text) {
+    ++traffic_.writes;
+    write_text(name, text);
+  }
+  bool checked(ControlName name) const {
+    ++traffic_.reads;
+    return read_checked(name);
+  }
   // In the program, checking a radio button or check box in code runs its click handler.
-  virtual void set_checked(ControlName name, bool on) = 0;
-  virtual int item_index(ControlName name) const = 0;
+  void set_checked(ControlName name, bool on) {
+    ++traffic_.writes;
+    write_checked(name, on);
+  }
+  int item_index(ControlName name) const {
+    ++traffic_.reads;
+    return read_item_index(name);
+  }
   // Setting a combo box's index in code runs no handler.
-  virtual void set_item_index(ControlName name, int index) = 0;
-
-  // Who hears that a control's text, check or index changed, by code or by the user, before
-  // any click handler the change runs: the command layer keeps which parameters it has to read again.
-  using ChangeListener = std::function<void(ControlName)>;
-  void set_change_listener(ChangeListener listener) { listener_ = std::move(listener); }
-  // Tells the listener that `name` changed.
-  void changed(ControlName name) const {
-    if (listener_) listener_(name);
+  void set_item_index(ControlName name, int index) {
+    ++traffic_.writes;
+    write_item_index(name, index);
   }
 
-private:
-  ChangeListener listener_;
-};
+  // Who hears that a control's value changed, whether code or the user changed it: the
+  // command layer, which commits a parameter's control into the model. Every port tells it
+  // the same way: once the control holds its new value, with that value, and only when the
+  // value differs from the one it held (writing the value a control holds tells nothing).
+  // A radio button that a check of another one of its group unchecks is told too. The
+  // headless controls tell of every control; the windows of the controls they watch.
+  using ChangeListener = std::function<void(ControlName, const ControlValue&)>;
+  void set_change_listener(ChangeListener listener) { listener_ = std::move(listener); }
+  // Tells the listener that the control `name` now holds `value`.
+  void changed(ControlName name, const ControlValue& value) const {
+    if (listener_) listener_(name, value);
+  }
 
-// Controls held as plain values, for tests, the harness and the windows that are not built
-// yet. Radio buttons that share a group are unchecked when one of them is checked. A
-// control never set reads as an empty text, unchecked and index -1. Setting a control in
-// code runs no click handler (the commands run a choice's command themselves).
-class HeadlessControls : public Controls {
-public:
-  std::string text(ControlName name) const override;
-  void set_text(ControlName name, std::string_view text) override;
-  bool checked(ControlName name) const override;
-  void set_checked(ControlName name, bool on) override;
-  int item_index(ControlName name) const override;
-  void set_item_index(ControlName name, int index) override;
-  // Declares a group of radio buttons (a checked one unchecks the others).
-  void add_radio_group(std::span<const ControlName> names);
   // How many times code read or wrote a control (text, check or index) since the count was
   // last reset: what an operation costs in traffic with the windows.
   struct Traffic {
@@ -82,13 +97,46 @@ public:
   Traffic traffic() const { return traffic_; }
   void reset_traffic() { traffic_ = {}; }
 
+protected:
+  virtual std::string read_text(ControlName name) const = 0;
+  virtual void write_text(ControlName name, std::string_view text) = 0;
+  virtual bool read_checked(ControlName name) const = 0;
+  virtual void write_checked(ControlName name, bool on) = 0;
+  virtual int read_item_index(ControlName name) const = 0;
+  virtual void write_item_index(ControlName name, int index) = 0;
+
 private:
+  ChangeListener listener_;
+  mutable Traffic traffic_;
+};
+
+// Controls held as plain values, for tests, the harness and the windows that are not built
+// yet. Radio buttons that share a group are unchecked when one of them is checked. A
+// control never set reads as an empty text, unchecked and index -1. Setting a control in
+// code runs no click handler (the commands run a choice's command themselves). Every
+// change is told to the change listener, a write by a test standing for the user's change.
+class HeadlessControls : public Controls {
+public:
+  // Declares a group of radio buttons (a checked one unchecks the others). The names must
+  // outlive the controls (the windows' name constants do).
+  void add_radio_group(std::span<const ControlName> names);
+
+protected:
+  std::string read_text(ControlName name) const override;
+  void write_text(ControlName name, std::string_view text) override;
+  bool read_checked(ControlName name) const override;
+  void write_checked(ControlName name, bool on) override;
+  int read_item_index(ControlName name) const override;
+  void write_item_index(ControlName name, int index) override;
+
+private:
+  void uncheck(ControlName name);
+
   std::map<std::string, std::string, std::less<>> texts_;
   std::map<std::string, bool, std::less<>> checks_;
   std::map<std::string, int, std::less<>> indexes_;
-  std::map<std::string, int, std::less<>> radio_group_;
-  int groups_ = 0;
-  mutable Traffic traffic_;
+  std::map<std::string, size_t, std::less<>> radio_group_;  // the group of each radio button
+  std::vector<std::vector<ControlName>> groups_;
 };
 
 }  // namespace kestrin

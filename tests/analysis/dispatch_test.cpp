@@ -37,11 +37,13 @@ protected:
     two_rings_setting();
     state().macro.MacroRecording = true;
   }
-  // Everything back at the start but the parameters.
+  // Everything back at the start but the parameters and what their controls hold.
   static void fresh_state() {
     const IntegrationParams kept = state().integration_params;
+    const ParameterEdits edits = state().parameter_edits;
     reset_shared_state();
     state().integration_params = kept;
+    state().parameter_edits = edits;
     state().macro.MacroRecording = true;
     the_log().clear_history();
   }

@@ -10,6 +10,7 @@
 #include "analysis/analysis_fixture.h"
 #include "base/convert.h"
 #include "commands/histogram_commands.h"
+#include "commands/parameter_io.h"
 #include "model/parameters.h"
 #include "ports/names/main_form_names.h"
 
@@ -40,6 +41,7 @@ TEST_F(HistogramCommandsTest, AngleIntensityRefusesTheEditsItChecks) {
   };
   for (const Case& c : cases) {
     reset_shared_state();
+    take_parameter_controls();  // the controls still hold what the cases before set
     state().macro.MacroRecording = true;
     the_log().clear_history();
     check(c.radio);

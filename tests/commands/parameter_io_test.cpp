@@ -206,6 +206,24 @@ TEST_F(StartValues, AFreshStateHoldsWhatTheStartValuesRead) {
   EXPECT_EQ(read.sector_count, fresh.sector_count);
 }
 
+// A fresh state's record of the controls reads as the fresh state, whatever the controls
+// hold: the model alone is read.
+TEST_F(StartValues, AFreshRecordReadsAsTheFreshState) {
+  edit(frmMain::edtCameraLength, "250");
+  check(frmMain::rbtnSector);
+  reset_state();
+  read_parameters(0);
+  const IntegrationParams fresh;
+  for (const Parameter& p : parameter_table()) {
+    if (p.real) {
+      EXPECT_EQ(state().integration_params.*p.real, fresh.*p.real) << p.script;
+    }
+    if (p.integer) {
+      EXPECT_EQ(state().integration_params.*p.integer, fresh.*p.integer) << p.script;
+    }
+  }
+}
+
 TEST(ParameterEditText, FixedFormWhenItKeepsTheValueElseTheShortestThatDoes) {
   const std::pair<double, const char*> cases[] = {
       {5.0, "  5.0000"},        {-12.25, "-12.2500"},   {1234.5678, "1234.5678"},
@@ -273,16 +291,20 @@ TEST_F(HeaderLockBoxes, EveryWayOfChangingABoxSetsTheModelsLock) {
   EXPECT_FALSE(controls().checked(frmMain::chkLo));
 }
 
-// A box that changed without the controls telling (a window built before the wiring) is
-// taken at the program's start; asking whether a field is locked reads no box.
-TEST_F(HeaderLockBoxes, TheStartTakesTheBoxesAndTheLocksAreReadFromTheModel) {
+// A control that changed without the controls telling (a window built before the wiring)
+// is taken at the program's start; asking whether a field is locked, or reading the
+// parameters, reads no control.
+TEST_F(HeaderLockBoxes, TheStartTakesTheControlsAndTheLocksAreReadFromTheModel) {
   headless_controls().set_change_listener(nullptr);
   controls().set_checked(frmMain::chkwl, false);
+  controls().set_text(frmMain::edtCameraLength, "321");
   EXPECT_TRUE(header_locked(&IntegrationParams::wavelength));
-  take_header_locks();
+  take_parameter_controls();
   headless_controls().reset_traffic();
   EXPECT_FALSE(header_locked(&IntegrationParams::wavelength));
   EXPECT_TRUE(header_locked(&IntegrationParams::Lo));
+  read_parameters(current_image().ImageHeight);
+  EXPECT_EQ(state().integration_params.Lo, 321);
   EXPECT_EQ(headless_controls().traffic().total(), 0);
 }
 

@@ -1,7 +1,6 @@
-// read_parameters converts only the rows whose control or field changed since they were
-// read: after every step of each scenario its result (fields, error, edit texts) equals what
-// converting every row from the controls gives, and a read with nothing changed asks no
-// control.
+// read_parameters converts what the parameters' controls committed to the model: after
+// every step of each scenario its result (fields, error, edit texts) equals what taking
+// every control afresh and converting it gives, and a read asks no control.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +11,7 @@
 #include "base/convert.h"
 #include "commands/parameter_controls.h"
 #include "commands/parameter_io.h"
+#include "commands/settings_commands.h"
 #include "image/image_store.h"
 #include "ports/names/main_form_names.h"
 #include "ports/names/nax_graph_names.h"
@@ -46,13 +46,25 @@ ReadResult read_now(int32_t height) {
   return r;
 }
 
-// The read as it was before rows were skipped: every row converted from its control.
-ReadResult read_every_row(int32_t height) {
-  ParameterReads& reads = parameter_reads();
-  reads.changed = ~uint64_t(0);
-  reads.known = 0;
+// The read as every calculation once made it: every control asked.
+ReadResult read_every_control(int32_t height) {
+  take_parameter_controls();
   return read_now(height);
 }
+
+// What a read may change, and what the reference read is compared from.
+struct Snapshot {
+  IntegrationParams params = state().integration_params;
+  ParameterEdits edits = state().parameter_edits;
+  HeaderLocks locks = state().header_locks;
+  HeadlessControls controls = headless_controls();
+  void restore() const {
+    state().integration_params = params;
+    state().parameter_edits = edits;
+    state().header_locks = locks;
+    headless_controls() = controls;
+  }
+};
 
 using Step = std::function<void()>;
 struct Scenario {
@@ -65,7 +77,7 @@ IntegrationParams& params() { return state().integration_params; }
 using ParameterReadsTest = StateTest;
 const Parameter& row(const char* script) { return *parameter_named(script); }
 
-TEST_F(ParameterReadsTest, ReadingOnlyTheChangedRowsGivesWhatReadingEveryRowGives) {
+TEST_F(ParameterReadsTest, ReadingTheCommittedControlsGivesWhatAskingEveryControlGives) {
   const Scenario scenarios[] = {
       {"a value typed but not committed is taken at the next read", {[] { edit(frmMain::edtLambda, "1.5"); }, [] {}}},
       {"a text that does not convert: fields before keep new values, later ones old values",
@@ -92,7 +104,17 @@ TEST_F(ParameterReadsTest, ReadingOnlyTheChangedRowsGivesWhatReadingEveryRowGive
                           [] { set_integer_parameter(row("RectDirection"), 9); }}},
       {"radios and the combo", {[] { controls().set_checked(frmMain::rbtnSector, true); },
                                 [] { controls().set_checked(frmMain::rbtnSector, false); },
+                                [] { controls().set_checked(frmMain::rbtnRect_Angle, true); },
                                 [] { controls().set_item_index(frmMain::cmbDirection, 2); }}},
+      {"the settings file", {[] {
+         std::vector<std::string> lines = settings_file_lines();
+         lines[10] = "-20";  // line 11: the rectangle angle
+         lines[15] = "9";    // line 16: the direction
+         lines[17] = "1";    // line 18: the sector radio
+         lines[18] = "0";    // lines 19 and 20: neither rectangle mode radio
+         lines[19] = "0";
+         read_settings_lines(lines);
+       }}},
       {"shown values are read back as shown", {[] {
          params().Phi = 1.23456789;
          params().wavelength = 1.5418123;
@@ -111,38 +133,42 @@ TEST_F(ParameterReadsTest, ReadingOnlyTheChangedRowsGivesWhatReadingEveryRowGive
     for (const Step& run : s.steps) {
       SCOPED_TRACE(step++);
       run();
-      const IntegrationParams before = params();
-      const ParameterReads reads = parameter_reads();
-      const HeadlessControls controls = headless_controls();
-      const ReadResult skipping = read_now(current_image().ImageHeight);
-      const IntegrationParams after = params();
-      const ParameterReads reads_after = parameter_reads();
-      const HeadlessControls controls_after = headless_controls();
-      params() = before;
-      headless_controls() = controls;
-      parameter_reads() = reads;
-      EXPECT_EQ(skipping, read_every_row(current_image().ImageHeight));
-      params() = after;  // go on from the skipping read
-      parameter_reads() = reads_after;
-      headless_controls() = controls_after;
+      const Snapshot before;
+      const ReadResult committed = read_now(current_image().ImageHeight);
+      const Snapshot after;
+      before.restore();
+      EXPECT_EQ(committed, read_every_control(current_image().ImageHeight));
+      after.restore();  // go on from the read of the committed controls
     }
   }
 }
 
-TEST_F(ParameterReadsTest, AReadWithNothingChangedAsksNoControl) {
+// A read asks no control, whatever changed since the last one; it writes only the step's
+// edit, when its text is not the rewritten one yet.
+TEST_F(ParameterReadsTest, AReadAsksNoControl) {
   read_parameters(current_image().ImageHeight);
   headless_controls().reset_traffic();
   read_parameters(current_image().ImageHeight);
   EXPECT_EQ(headless_controls().traffic().total(), 0);
   edit(frmMain::edtLambda, "1.25");
+  edit(frmMain::edt2ThetaStep, "0.01");
+  controls().set_checked(frmMain::rbtnRectangle, true);
+  controls().set_item_index(frmMain::cmbDirection, 6);
   headless_controls().reset_traffic();
   read_parameters(current_image().ImageHeight);
-  EXPECT_EQ(headless_controls().traffic().reads, 1);  // the wave length's edit alone
+  EXPECT_EQ(headless_controls().traffic().reads, 0);
+  EXPECT_EQ(headless_controls().traffic().writes, 1);  // "0.010000"
   EXPECT_EQ(params().wavelength, 1.25);
-  show_parameters_in_edits();
+  EXPECT_EQ(params().IntegrationMode, 0);
+  EXPECT_EQ(params().RectDirection, 6);
+  show_parameters_in_edits();  // the step as "%10.6f" shows it
   headless_controls().reset_traffic();
   read_parameters(current_image().ImageHeight);
-  EXPECT_EQ(headless_controls().traffic().reads, 0);  // texts the parameters wrote are known
+  EXPECT_EQ(headless_controls().traffic().reads, 0);
+  EXPECT_EQ(headless_controls().traffic().writes, 1);
+  headless_controls().reset_traffic();
+  read_parameters(current_image().ImageHeight);
+  EXPECT_EQ(headless_controls().traffic().total(), 0);
 }
 
 }  // namespace

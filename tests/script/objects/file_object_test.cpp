@@ -1,8 +1,10 @@
 // File.renameTo across file systems: the file is copied whole and the original goes only
-// then; an existing file of the new name is never replaced.
+// then; an existing file of the new name is never replaced. A copy never writes through a
+// stranger's link in a shared folder.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,6 +41,27 @@ TEST(ScriptFile, RenameToAnotherFileSystemCopiesThenDeletes) {
   EXPECT_EQ(fs::file_size(from), 5u);
   EXPECT_EQ(fs::file_size(to), 100000u);
   fs::remove(to);
+}
+
+// A copy whose destination is a link planted by another user in a sticky folder everyone
+// may write fails with the method's error and leaves the link's target as it was.
+TEST(ScriptFile, CopyToAStrangersLinkInASharedFolderFails) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of other users need root to make";
+  test::TempDir dir;
+  const std::string shared = dir.file("shared"), from = dir.file("from.txt"), target = dir.file("target.txt");
+  std::ofstream(from) << "copied";
+  std::ofstream(target) << "kept";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  fs::create_symlink(target, shared + "/planted.txt");
+  ASSERT_EQ(::lchown((shared + "/planted.txt").c_str(), 65534, 65534), 0);
+  const auto run = testing::RunScript("new File('" + from + "').copyTo('" + shared + "/planted.txt');");
+  EXPECT_TRUE(run.error.ends_with(" => copy error: " + from)) << run.error;
+  std::ifstream in(target);
+  std::stringstream kept;
+  kept << in.rdbuf();
+  EXPECT_EQ(kept.str(), "kept");
+  EXPECT_TRUE(fs::is_symlink(shared + "/planted.txt"));
 }
 
 }  // namespace

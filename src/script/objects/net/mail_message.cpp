@@ -253,9 +253,13 @@ std::string TMailMessage::SaveAttachment(const TMailAttachment& attachment) cons
 }
 
 void TMailMessage::CheckHeaders() const {
-  Headers.ForEach([](const std::string& name, const std::string& value) {
-    if (name.find_first_of("\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
-      throw ELocalError("line break in the mail header " + name.substr(0, name.find_first_of("\r\n")));
+  constexpr std::string_view kBreaks("\r\n\0", 3);
+  Headers.ForEach([&](const std::string& name, const std::string& value) {
+    if (name.find_first_of(kBreaks) == std::string::npos && value.find_first_of(kBreaks) == std::string::npos) return;
+    const std::string shown = name.substr(0, name.find_first_of(kBreaks));
+    // A server that reads C strings ends the line at a NUL, as it would at a line break.
+    if ((name + value).find_first_of("\r\n") == std::string::npos) throw ELocalError("NUL in the mail header " + shown);
+    throw ELocalError("line break in the mail header " + shown);
   });
 }
 

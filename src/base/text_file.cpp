@@ -4,7 +4,7 @@
 // lead to, unless a link in a shared sticky folder belongs to a stranger; a file with other
 // hard links gets the new bytes copied in, and a target that is no regular file (a device,
 // a pipe) is written directly. A replaced file keeps its owner, group and mode where it
-// may.
+// may, and the temporary file is recorded so that SIGTERM removes it.
 #include "base/text_file.h"
 
 #include <fcntl.h>
@@ -15,9 +15,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "base/paths.h"
 #include "base/runtime_errors.h"
+#include "base/temporary_files.h"
 
 namespace kestrin {
 namespace {
@@ -136,6 +138,7 @@ bool ReplacingFile::open(std::string* error) {
     temp_.clear();
   } else {
     fd_ = open_temporary(target_, temp_);
+    if (fd_ >= 0) temp_slot_ = track_temporary_file(temp_);
   }
   if (fd_ < 0) {
     set_error(error, "Cannot create", path_, errno);
@@ -168,6 +171,7 @@ bool ReplacingFile::commit(std::string* error) {
   if (ok && mode_ == Mode::Rename) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
   if (!ok) set_error(error, "Cannot write", path_, errno);
   if (!temp_.empty() && (!ok || mode_ != Mode::Rename)) ::unlink(temp_.c_str());
+  untrack_temporary_file(std::exchange(temp_slot_, -1));
   return ok;
 }
 
@@ -175,6 +179,7 @@ void ReplacingFile::abandon() {
   if (fd_ < 0) return;
   ::close(fd_);
   if (!temp_.empty()) ::unlink(temp_.c_str());
+  untrack_temporary_file(std::exchange(temp_slot_, -1));
   fd_ = -1;
 }
 

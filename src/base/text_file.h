@@ -45,6 +45,7 @@ private:
   std::string target_;  // `path_` with its symbolic links followed
   std::string temp_;
   int fd_ = -1;
+  int temp_slot_ = -1;  // the temporary's entry in the table SIGTERM empties
   Mode mode_ = Mode::Rename;
 };
 

@@ -1,8 +1,10 @@
 // Whole-file reading and writing; writes go to a temporary file in the target's folder and
 // replace the target by rename only once everything is on disk, so a failure never leaves
 // half a file in place of a good one. A path through symbolic links writes the file they
-// lead to; a file with other hard links gets the new bytes copied in, and a target that is
-// no regular file (a device, a pipe) is written directly.
+// lead to, unless a link in a shared sticky folder belongs to a stranger; a file with other
+// hard links gets the new bytes copied in, and a target that is no regular file (a device,
+// a pipe) is written directly. A replaced file keeps its owner, group and mode where it
+// may, and the temporary file is recorded so that SIGTERM removes it.
 #include "base/text_file.h"
 
 #include <fcntl.h>
@@ -13,9 +15,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "base/paths.h"
 #include "base/runtime_errors.h"
+#include "base/temporary_files.h"
 
 namespace kestrin {
 namespace {
@@ -48,22 +52,46 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-// A replaced file keeps its permission bits.
-void keep_mode(int fd, const struct stat& st) { ::fchmod(fd, st.st_mode & 07777); }
+// A replaced file keeps its owner and group where this process may give them (root, or a
+// group the user belongs to), then its permission bits (a change of owner clears set-id bits).
+// Where neither can be given (EPERM), the file belongs to the user saving, as a new one would.
+void keep_owner_and_mode(int fd, const struct stat& st) {
+  const bool owner_kept = ::fchown(fd, st.st_uid, st.st_gid) == 0;
+  [[maybe_unused]] const bool group_kept = owner_kept || ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0;
+  ::fchmod(fd, st.st_mode & 07777);
+}
+
+// The kernel's rule for protected symbolic links, applied to the links followed here: in a
+// sticky folder everyone may write (/tmp), a link is followed only when it belongs to the
+// folder's owner or to the user saving, so a link planted there by someone else cannot turn
+// a save into a write of another file.
+bool may_follow(const std::string& link) {
+  struct stat link_st {}, folder_st {};
+  if (::lstat(link.c_str(), &link_st) != 0 || !S_ISLNK(link_st.st_mode)) return true;
+  const std::string folder = folder_of(link);
+  if (::stat(folder.empty() ? "." : folder.c_str(), &folder_st) != 0) return true;
+  const bool shared = (folder_st.st_mode & S_ISVTX) && (folder_st.st_mode & S_IWOTH);
+  return !shared || link_st.st_uid == folder_st.st_uid || link_st.st_uid == ::geteuid();
+}
 
 // The path a chain of symbolic links at `path` leads to (the last link's target when it
 // names no file yet); `path` itself when it is no link. A loop ends after 40 links, as the
 // kernel's own walk does, at the link reached then (whose write then fails with ELOOP).
-std::string resolve_links(const std::string& path) {
-  std::string current = path;
+// False (errno EACCES, as the kernel says it) when a link of the chain may not be followed.
+bool resolve_links(const std::string& path, std::string& resolved) {
+  resolved = path;
   for (int hop = 0; hop < 40; ++hop) {
     std::string target(4096, '\0');
-    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-    if (n < 0 || static_cast<size_t>(n) >= target.size()) return current;
+    const ssize_t n = ::readlink(resolved.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<size_t>(n) >= target.size()) return true;
+    if (!may_follow(resolved)) {
+      errno = EACCES;
+      return false;
+    }
     target.resize(static_cast<size_t>(n));
-    current = target.starts_with('/') ? target : folder_of(current) + target;
+    resolved = target.starts_with('/') ? target : folder_of(resolved) + target;
   }
-  return current;
+  return true;
 }
 
 bool copy_file_into(int from, int to) {
@@ -96,7 +124,10 @@ bool copy_over(int temp_fd, const std::string& target) {
 
 bool ReplacingFile::open(std::string* error) {
   abandon();
-  target_ = resolve_links(path_);
+  if (!resolve_links(path_, target_)) {
+    set_error(error, "Cannot create", path_, errno);
+    return false;
+  }
   struct stat st {};
   const bool exists = ::stat(target_.c_str(), &st) == 0;
   mode_ = !exists ? Mode::Rename : !S_ISREG(st.st_mode) ? Mode::Direct : st.st_nlink > 1 ? Mode::CopyIn : Mode::Rename;
@@ -107,12 +138,13 @@ bool ReplacingFile::open(std::string* error) {
     temp_.clear();
   } else {
     fd_ = open_temporary(target_, temp_);
+    if (fd_ >= 0) temp_slot_ = track_temporary_file(temp_);
   }
   if (fd_ < 0) {
     set_error(error, "Cannot create", path_, errno);
     return false;
   }
-  if (exists && mode_ == Mode::Rename) keep_mode(fd_, st);
+  if (exists && mode_ == Mode::Rename) keep_owner_and_mode(fd_, st);
   return true;
 }
 
@@ -139,6 +171,7 @@ bool ReplacingFile::commit(std::string* error) {
   if (ok && mode_ == Mode::Rename) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
   if (!ok) set_error(error, "Cannot write", path_, errno);
   if (!temp_.empty() && (!ok || mode_ != Mode::Rename)) ::unlink(temp_.c_str());
+  untrack_temporary_file(std::exchange(temp_slot_, -1));
   return ok;
 }
 
@@ -146,6 +179,7 @@ void ReplacingFile::abandon() {
   if (fd_ < 0) return;
   ::close(fd_);
   if (!temp_.empty()) ::unlink(temp_.c_str());
+  untrack_temporary_file(std::exchange(temp_slot_, -1));
   fd_ = -1;
 }
 

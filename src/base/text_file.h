@@ -22,9 +22,11 @@ bool write_file_bytes(const std::string& path, std::string_view bytes, std::stri
 // A file written in pieces to a temporary file beside `path`, which replaces `path` only on
 // commit(); destroyed without commit, it is removed and any old file stays as it was.
 // Symbolic links in `path` are followed: the file they lead to is replaced and the links
-// stay. A file with more than one hard link gets the finished bytes copied into it on
-// commit, so every link sees them; a target that is no regular file (a device) is written
-// directly, with no temporary file.
+// stay; a link in a sticky folder everyone may write is followed only when it belongs to
+// the folder's owner or to the user saving (else open fails with EACCES). A replaced file
+// keeps its owner and group where the process may set them. A file with more than one hard
+// link gets the finished bytes copied into it on commit, so every link sees them; a target
+// that is no regular file (a device) is written directly, with no temporary file.
 class ReplacingFile {
 public:
   explicit ReplacingFile(std::string path) : path_(std::move(path)) {}
@@ -43,6 +45,7 @@ private:
   std::string target_;  // `path_` with its symbolic links followed
   std::string temp_;
   int fd_ = -1;
+  int temp_slot_ = -1;  // the temporary's entry in the table SIGTERM empties
   Mode mode_ = Mode::Rename;
 };
 

@@ -4,10 +4,14 @@
 #include <clocale>
 
 #include "app/program.h"
+#include "base/temporary_files.h"
 #include "platform/gui/app.h"
 #include "scripting/script_window.h"
 
 int main(int argc, char** argv) {
+  // Until the windows take SIGTERM over, it ends the program without leaving half-written
+  // temporary files behind; after that a save in progress finishes or removes its own.
+  kestrin::remove_temporary_files_on_termination();
   kgui::TApplication app(argc, argv);
   // Qt takes the locale from the environment; numbers in files always use '.'.
   std::setlocale(LC_NUMERIC, "C");

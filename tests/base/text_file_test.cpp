@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -187,6 +188,73 @@ TEST(TextFile, ReadingMissingFilesOrFoldersFails) {
   EXPECT_FALSE(reader.open(dir.file("none")));
   EXPECT_TRUE(reader.eof());
   EXPECT_EQ(reader.next_line(), "");
+}
+
+// The kernel's rule for protected links, for the links a save follows itself: in a sticky
+// folder everyone may write, a link is followed only when it belongs to the folder's owner
+// or to the user saving; a stranger's link there fails the save and changes nothing.
+TEST(TextFile, LinksInSharedStickyFoldersAreFollowedOnlyForTheirOwners) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0) GTEST_SKIP() << "links of other users need root to make";
+  constexpr uid_t kStranger = 65534, kFolderOwner = 4321;
+  const uid_t me = ::geteuid();
+  const struct {
+    const char* name;
+    mode_t folder_mode;
+    uid_t link_owner;
+    bool followed;
+  } cases[] = {
+      {"stranger's link in a sticky shared folder", 01777, kStranger, false},
+      {"folder owner's link there", 01777, kFolderOwner, true},
+      {"own link there", 01777, me, true},
+      {"stranger's link in a shared folder without the sticky bit", 0777, kStranger, true},
+      {"stranger's link in a sticky folder others may not write", 01755, kStranger, true},
+  };
+  for (const auto& k : cases) {
+    test::TempDir dir;
+    const std::string shared = dir.file("shared"), target = dir.file("secret.txt"), link = dir.file("shared/out.txt");
+    ASSERT_TRUE(write_file_bytes(target, "secret"));
+    fs::create_directory(shared);
+    ASSERT_EQ(::chown(shared.c_str(), kFolderOwner, 0), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), k.folder_mode), 0);
+    fs::create_symlink(target, link);
+    ASSERT_EQ(::lchown(link.c_str(), k.link_owner, k.link_owner), 0);
+    // Reached directly and through a link of our own in an ordinary folder: every hop counts.
+    fs::create_symlink(link, dir.file("hop.lnk"));
+    for (const std::string& path : {link, dir.file("hop.lnk")}) {
+      std::string error, bytes;
+      EXPECT_EQ(write_file_bytes(path, "written", &error), k.followed) << k.name << " via " << path;
+      ASSERT_TRUE(read_file_bytes(target, bytes));
+      EXPECT_EQ(bytes, k.followed ? "written" : "secret") << k.name;
+      if (!k.followed) {
+        EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+      }
+      ASSERT_TRUE(write_file_bytes(target, "secret"));
+    }
+    EXPECT_TRUE(fs::is_symlink(link)) << k.name;
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(shared)) ++entries;
+    EXPECT_EQ(entries, 1) << k.name << ": no temporary left";
+  }
+}
+
+// A replaced file keeps its owner and group (root may give them; others keep what they may).
+TEST(TextFile, ReplacedFileKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "files of other users need root to make";
+  test::TempDir dir;
+  const std::string path = dir.file("owned.txt");
+  ASSERT_TRUE(write_file_bytes(path, "old"));
+  ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  ASSERT_TRUE(write_file_bytes(path, "new"));
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 8765u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  std::string bytes;
+  ASSERT_TRUE(read_file_bytes(path, bytes));
+  EXPECT_EQ(bytes, "new");
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "base/cp932.h"
+#include "base/temporary_files.h"
 #include "commands/main_form_commands.h"
 #include "commands/wiring.h"
 #include "harness/script_answers.h"
@@ -396,6 +397,8 @@ void RunScript(const std::string& file, const std::string& source, ScriptUi& ui,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // SIGTERM ends the run without leaving a download's or a save's temporary file behind.
+  kestrin::remove_temporary_files_on_termination();
   std::vector<std::string> answers;
   double timeout = 0;
   int runs = 1;

@@ -24,14 +24,18 @@ bool TSafeFileStream::Open(const std::string& file_name, uint16_t mode, bool rai
   Close(false);
   file_name_ = file_name;
   mode_ = mode;
+  // A writer opens without waiting: a pipe nobody reads fails at once (ENXIO), as every
+  // other file that cannot be written does, instead of holding the program forever.
+  const int no_wait = (mode & 3) == fmOpenWrite ? O_NONBLOCK : 0;
   struct stat st;
   if (::stat(file_name.c_str(), &st) != 0 && (mode & 1)) {
-    int fd = ::open(file_name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(file_name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | no_wait, 0644);
     if (fd >= 0) ::close(fd);
   }
-  int flags = AccessFlags(mode) | O_CLOEXEC;
+  int flags = AccessFlags(mode) | O_CLOEXEC | no_wait;
   if (mode == fmCreate) flags |= O_TRUNC;
   handle_ = ::open(file_name.c_str(), flags);
+  if (handle_ >= 0 && no_wait) ::fcntl(handle_, F_SETFL, ::fcntl(handle_, F_GETFL) & ~O_NONBLOCK);
   // A folder is no file, though a read-only open of it succeeds here.
   if (handle_ >= 0 && ::fstat(handle_, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(handle_);

@@ -162,8 +162,28 @@ int TnFTP::OpenDataConnection(bool passive) {
   return listener;
 }
 
+// Active: the data connection is taken only from the host at the other end of the control
+// connection. Anyone else who reaches the listener first (to feed a download or read an
+// upload) is closed, and the wait goes on for the server within the one time-out.
 void TnFTP::AcceptData(int& listener) {
-  DataSocket = AcceptOn(listener);
+  net::SocketAddress server;
+  if (net::PeerAddressOf(Socket, server) != 0) server = RemoteSockAddr;
+  const net::SocketAddress control_peer = RemoteSockAddr;  // AcceptOn records the caller there
+  if (Timeout > 0) SetReceiveDeadline(Clock::now() + std::chrono::seconds(Timeout));
+  try {
+    for (;;) {
+      DataSocket = AcceptOn(listener);
+      if (DataSocket == -1 || RemoteSockAddr.address == server.address) break;
+      ClaimAcceptedHandle(DataSocket);
+      CloseSocket(DataSocket);
+    }
+  } catch (...) {
+    ClearReceiveDeadline();
+    RemoteSockAddr = control_peer;
+    throw;
+  }
+  ClearReceiveDeadline();
+  RemoteSockAddr = control_peer;
   CloseSocket(listener);
   if (DataSocket == -1) {
     if (TnSocket::OnError) TnSocket::OnError(*this, LastError, GetWSAErrorText(LastError));

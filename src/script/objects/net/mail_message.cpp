@@ -2,7 +2,11 @@
 // the composition of the text to send.
 #include "script/objects/net/mail_message.h"
 
-#include <filesystem>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "base/base64.h"
 #include "base/paths.h"
@@ -214,31 +218,48 @@ void TMailMessage::Parse(std::string_view text) {
   for (const TMailAttachment& attachment : ParseText(text)) Attachments.push_back(SaveAttachment(attachment));
 }
 
+// The attachment's file is always a new one, created without following a link: its own
+// name when that is free in AttachPath, else (a name taken by an earlier file or an earlier
+// part, or no usable name at all) a new name of the temporary-file rule, so a message can
+// neither replace a file nor write through a link planted in a shared folder.
 std::string TMailMessage::SaveAttachment(const TMailAttachment& attachment) const {
   const std::string name = without_folder(attachment.name);
-  std::string path;
-  if (name.empty() || name == "." || name == "..") {
-    path = MakeTempFileName("gpop3");
-    if (path.empty()) throw ELocalError("cannot make a temporary file");
-  } else {
-    std::string folder = AttachPath;
-    if (folder.empty()) {
-      std::error_code ec;
-      folder = std::filesystem::temp_directory_path(ec).string();
-      if (ec || folder.empty()) folder = "/tmp";
-    }
-    if (folder.back() != '/') folder += '/';
-    path = folder + name;
+  const bool nameless = name.empty() || name == "." || name == "..";
+  std::string folder = nameless || AttachPath.empty() ? TempFolder() : AttachPath;
+  if (folder.back() != '/') folder += '/';
+  std::string path = folder + name;
+  int fd = -1;
+  if (!nameless) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) throw ELocalError("Cannot create '" + path + "': " + std::strerror(errno));
   }
-  std::string error;
-  if (!write_file_bytes(path, attachment.content, &error)) throw ELocalError(error);
+  if (fd < 0) {
+    fd = CreateTempFileIn(folder, "gpop3", path);
+    if (fd < 0) throw ELocalError("cannot make a temporary file");
+  }
+  std::string_view bytes = attachment.content;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  const int error = bytes.empty() ? 0 : errno ? errno : EIO;
+  if (::close(fd) != 0 || error != 0) {
+    ::unlink(path.c_str());
+    throw ELocalError("Cannot write '" + path + "': " + std::strerror(error ? error : errno));
+  }
   return path;
 }
 
 void TMailMessage::CheckHeaders() const {
-  Headers.ForEach([](const std::string& name, const std::string& value) {
-    if (name.find_first_of("\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
-      throw ELocalError("line break in the mail header " + name.substr(0, name.find_first_of("\r\n")));
+  constexpr std::string_view kBreaks("\r\n\0", 3);
+  Headers.ForEach([&](const std::string& name, const std::string& value) {
+    if (name.find_first_of(kBreaks) == std::string::npos && value.find_first_of(kBreaks) == std::string::npos) return;
+    const std::string shown = name.substr(0, name.find_first_of(kBreaks));
+    // A server that reads C strings ends the line at a NUL, as it would at a line break.
+    if ((name + value).find_first_of("\r\n") == std::string::npos) throw ELocalError("NUL in the mail header " + shown);
+    throw ELocalError("line break in the mail header " + shown);
   });
 }
 

@@ -40,13 +40,15 @@ public:
   // Empties everything and makes a fresh boundary.
   void Reset();
   // Fills the message from its whole source text (lines ending in CR LF, LF or CR) and
-  // writes each attachment as a file in AttachPath, which it keeps. A file that cannot be
-  // written raises ELocalError; the files written before it stay.
+  // writes each attachment as a new file in AttachPath, which it keeps: an existing file is
+  // never replaced nor a link followed; a name already there gives the attachment a new
+  // temporary-file name instead, and Attachments lists the paths written. A file that cannot
+  // be written raises ELocalError; the files written before it stay.
   void Parse(std::string_view text);
   // Parse without files: the attachments come back in order, with Attachments left empty.
   std::vector<TMailAttachment> ParseText(std::string_view text);
-  // Raises ELocalError when a header name or value holds CR or LF: it would write header
-  // lines of its own into the message (a "Bcc", a second "To").
+  // Raises ELocalError when a header name or value holds CR, LF or NUL: it would write
+  // header lines of its own into the message (a "Bcc", a second "To").
   void CheckHeaders() const;
   // The text to send, each line ending in CR LF; a missing attachment file raises
   // EFOpenError, a header with a line break ELocalError.

@@ -156,14 +156,23 @@ std::string IncludeTrailingSeparator(std::string_view path, int mode) {
   return out;
 }
 
-std::string MakeTempFileName(std::string_view prefix) {
+std::string TempFolder() {
   std::error_code ec;
   std::string folder = std::filesystem::temp_directory_path(ec).string();
-  if (ec || folder.empty()) folder = "/tmp";
-  std::string name = folder + "/" + std::string(prefix.substr(0, 3)) + "XXXXXX.tmp";
-  const int fd = ::mkstemps(name.data(), 4);
-  if (fd < 0) return std::string();
-  ::close(fd);
+  return ec || folder.empty() ? "/tmp" : folder;
+}
+
+int CreateTempFileIn(const std::string& folder, std::string_view prefix, std::string& path) {
+  path = folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + std::string(prefix.substr(0, 3)) + "XXXXXX.tmp";
+  const int fd = ::mkstemps(path.data(), 4);
+  if (fd < 0) path.clear();
+  return fd;
+}
+
+std::string MakeTempFileName(std::string_view prefix) {
+  std::string name;
+  const int fd = CreateTempFileIn(TempFolder(), prefix, name);
+  if (fd >= 0) ::close(fd);
   return name;
 }
 

@@ -44,8 +44,13 @@ std::string Dequote(std::string_view s, char quote);
 // A path holding "/" ends in "/", another non-empty path in "\"; an empty path becomes
 // "/" unless `mode` is 1.
 std::string IncludeTrailingSeparator(std::string_view path, int mode);
-// Creates a new empty file in the temporary folder, named from the first three characters
-// of `prefix`, and returns its path ("" when none could be made).
+// The system's temporary folder (TMPDIR, else /tmp), without a trailing "/".
+std::string TempFolder();
+// Creates a new empty file in `folder`, named from the first three characters of `prefix`,
+// a random part and ".tmp" (an existing name or link is never taken), and returns it open
+// for reading and writing with its path in `path`; -1 with errno set when none could be made.
+int CreateTempFileIn(const std::string& folder, std::string_view prefix, std::string& path);
+// The same in the temporary folder, closed again: its path, "" when none could be made.
 std::string MakeTempFileName(std::string_view prefix);
 // A port text as a number: `fallback` when it is not a number (or empty), ELocalError
 // "invalid port ..." when it lies outside 0..65535.

@@ -91,14 +91,15 @@ std::string TnPOP3::ReadMessageText() {
   }
 }
 
-void TnPOP3::Fetch(const std::string& command, int index) {
+void TnPOP3::Fetch(const std::string& command, int index, bool write_attachments) {
   SendProtocolLine(*this, command);
   CheckReply();
   if (OnMailStart) OnMailStart(*this);
   Mail.Reset();
   Mail.AttachPath = AttachPath;
   const std::string text = ReadMessageText();
-  Mail.Parse(text);
+  if (write_attachments) Mail.Parse(text);
+  else Mail.ParseText(text);
   Mail.Number = index;
   Mail.Length = static_cast<int64_t>(text.size());
   if (OnMailReceived) OnMailReceived(*this);
@@ -107,7 +108,7 @@ void TnPOP3::Fetch(const std::string& command, int index) {
 void TnPOP3::GetMail(int index) {
   Status(1, [] { return "nfo>" + J("メールを取得します"); });
   try {
-    Fetch("RETR " + std::to_string(index), index);
+    Fetch("RETR " + std::to_string(index), index, true);
     Status(1, [] { return "nfo>" + J("メール取得終了"); });
     if (DeleteOnRead) Delete(index);
   } catch (...) {
@@ -119,7 +120,7 @@ void TnPOP3::GetMail(int index) {
 void TnPOP3::GetSummary(int index) {
   Status(1, [] { return "nfo>" + J("ヘッダを取得します"); });
   try {
-    Fetch("TOP " + std::to_string(index) + " 1", index);
+    Fetch("TOP " + std::to_string(index) + " 1", index, false);
     Status(1, [] { return "nfo>" + J("ヘッダを取得終了"); });
   } catch (...) {
     Status(2, [] { return "err>" + J("ヘッダ取得に失敗しました"); });

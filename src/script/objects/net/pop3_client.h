@@ -37,7 +37,7 @@ public:
   // QUIT (the server applies the deletions), then the connection closed.
   void Disconnect() override;
   void GetMail(int index);
-  // The headers and the first body line (TOP n 1).
+  // The headers and the first body line (TOP n 1); no attachment is written.
   void GetSummary(int index);
   void Delete(int index);
   // One status line: "+OK" sets ReplyText; "-ERR" raises EProtocolError ("pop3", 500),
@@ -46,8 +46,9 @@ public:
 
 private:
   void Login();
-  // Sends `command` and reads the message that follows its reply into Mail.
-  void Fetch(const std::string& command, int index);
+  // Sends `command` and reads the message that follows its reply into Mail, writing its
+  // attachments when asked.
+  void Fetch(const std::string& command, int index, bool write_attachments);
   // The lines up to the one holding "." alone, byte-stuffing undone, each ended by CR LF.
   std::string ReadMessageText();
 };

@@ -68,6 +68,8 @@ std::string ReadProtocolReply(TnSocket& socket, ReplyEnd& end) {
 
 void SendProtocolLine(TnSocket& socket, const std::string& line) {
   if (line.find_first_of("\r\n") != std::string::npos) throw ELocalError("line break in a command");
+  // A server that reads C strings ends the command at a NUL and takes the rest for another.
+  if (line.find('\0') != std::string::npos) throw ELocalError("NUL in a command");
   socket.SendCommand(line, false);
 }
 

@@ -55,7 +55,8 @@ std::string ReadProtocolReply(TnSocket& socket, ReplyEnd& end);
 
 // Sends one command line through `socket.SendCommand` (which logs it). A line holding CR or
 // LF (a file name or address from a script, say) would smuggle in commands of its own, so
-// it is refused with ELocalError "line break in a command" and nothing is sent.
+// it is refused with ELocalError "line break in a command" and nothing is sent; a NUL
+// likewise, with "NUL in a command".
 void SendProtocolLine(TnSocket& socket, const std::string& line);
 
 // The first three characters as a number; 999 when they are not three digits.

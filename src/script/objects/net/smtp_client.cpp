@@ -10,12 +10,20 @@
 namespace kestrin::script {
 namespace {
 
-// The address of one header item: inside its last angle brackets, else the whole item.
+// The address of one header item: what its first angle brackets outside a quoted display
+// name enclose, else the item up to its first blank or bracket. Nothing after the address
+// reaches the envelope, so an item cannot add parameters to MAIL FROM or RCPT TO
+// ("a@b> SIZE=1").
 std::string envelope_address(std::string_view item) {
-  const size_t close = item.rfind('>');
-  const size_t open = close == std::string_view::npos ? close : item.rfind('<', close);
-  if (open != std::string_view::npos) return TrimText(item.substr(open + 1, close - open - 1));
-  return TrimText(item);
+  bool quoted = false;
+  for (size_t i = 0; i < item.size(); ++i) {
+    if (item[i] == '"') quoted = !quoted;
+    if (item[i] != '<' || quoted) continue;
+    const size_t close = item.find('>', i + 1);
+    return TrimText(item.substr(i + 1, close == std::string_view::npos ? close : close - i - 1));
+  }
+  const std::string bare = TrimText(item);
+  return bare.substr(0, bare.find_first_of(" \t<>"));
 }
 
 }  // namespace

@@ -12,8 +12,9 @@
 namespace kestrin::script {
 
 // The envelope addresses of an address header: split at the commas outside quotes and
-// angle brackets, each the text inside its angle brackets when it has them ("Taro
-// <taro@example.com>" gives taro@example.com), else its trimmed text; empty items dropped.
+// angle brackets, each the text inside its first angle brackets when it has them ("Taro
+// <taro@example.com>" gives taro@example.com), else its trimmed text up to a blank or an
+// angle bracket; empty items dropped. Nothing that follows an address is kept.
 std::vector<std::string> EnvelopeAddresses(std::string_view header_value);
 
 // The message text as it goes after DATA: every line ended by CR LF, a "." put before

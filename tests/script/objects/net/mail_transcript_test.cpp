@@ -7,6 +7,7 @@
 
 #include "base/cp932.h"
 #include "base/text_file.h"
+#include "script/objects/net/ftp_client.h"
 #include "script/objects/net/pop3_client.h"
 #include "script/objects/net/smtp_client.h"
 #include "script/objects/net/socket_errors.h"
@@ -210,6 +211,12 @@ TEST(SmtpTranscript, EnvelopeAddressesAndDotStuffing) {
       {" A <a@x> , b@y ,, ", {"a@x", "b@y"}},
       {"\"Doe, John\" <j@x>, <k@y>", {"j@x", "k@y"}},
       {"", {}},
+      // Whatever follows the address never reaches the envelope as parameters.
+      {"a@b> SIZE=1", {"a@b"}},
+      {"<a@b> SIZE=1", {"a@b"}},
+      {"X <a@b> NOTIFY=NEVER>", {"a@b"}},
+      {"a@b SIZE=1, c@d", {"a@b", "c@d"}},
+      {"\"<not@this>\" <a@b>", {"a@b"}},
   };
   for (const auto& k : cases) EXPECT_EQ(EnvelopeAddresses(k.header), k.addresses) << k.header;
   EXPECT_EQ(DotStuffed("a\r\n.\r\n..b\nc"), "a\r\n..\r\n...b\r\nc\r\n");
@@ -231,14 +238,19 @@ TEST(ProtocolCommands, LineBreaksInArgumentsAreRefused) {
 // A line break in any header name or value would write header lines (or, through To, an
 // envelope address) of the script's own: the mail is refused before MAIL FROM goes out.
 TEST(SmtpTranscript, HeaderLineBreaksRefuseTheMail) {
+  using namespace std::string_literals;
   const struct {
-    const char *name, *value;
+    std::string name, value;
   } cases[] = {
       {"To", "a@x\nRCPT TO:<evil@y>"},
       {"To", "a@x\r\nBcc: evil@y"},
       {"Subject", "hi\r\nBcc: evil@y"},
       {"Subject", "hi\rBcc: evil@y"},
       {"X-Note\r\nBcc", "evil@y"},
+      // A NUL ends the line for a server that reads C strings.
+      {"Subject", "hi\0Bcc: evil@y"s},
+      {"To", "a@x\0RCPT TO:<evil@y>"s},
+      {"X-Note\0Bcc"s, "evil@y"},
   };
   for (const auto& k : cases) {
     ScriptedPeer peer;
@@ -255,6 +267,53 @@ TEST(SmtpTranscript, HeaderLineBreaksRefuseTheMail) {
     }
     const std::string sent = peer.Received()[0];
     EXPECT_EQ(split_lines(sent), (std::vector<std::string>{"HELO 127.0.0.1", "QUIT"})) << sent;
+  }
+}
+
+// A From or To value that carries text after its address ("a@b> SIZE=1") gives only the
+// address to MAIL FROM and RCPT TO: no ESMTP parameter of the script's own goes out.
+TEST(SmtpTranscript, TextAfterAnAddressAddsNoParameters) {
+  ScriptedPeer peer;
+  peer.Send("220 ready\r\n").ReadUntil("HELO").Send("250 hi\r\n")
+      .ReadUntil("MAIL FROM:").Pause(100).Send("250 ok\r\n")
+      .ReadUntil("RCPT TO:").Pause(100).Send("250 ok\r\n")
+      .ReadUntil("DATA\r\n").Send("354 go\r\n")
+      .ReadUntil("\r\n.\r\n").Send("250 queued\r\n")
+      .ReadUntil("QUIT\r\n");
+  peer.Start();
+  {
+    MailClient<TnSMTP> k(peer.port());
+    k.c.Mail.Headers.SetValue("From", "a@b> SIZE=1");
+    k.c.Mail.Headers.SetValue("To", "Someone <c@d> NOTIFY=SUCCESS ORCPT=rfc822;x@y>");
+    k.c.Connect();
+    k.c.SendMail();
+  }
+  const std::vector<std::string> lines = split_lines(peer.Received()[0]);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "MAIL FROM:<a@b>");
+  EXPECT_EQ(lines[2], "RCPT TO:<c@d>");
+}
+
+// A NUL, CR or LF in an FTP command's argument is refused before anything goes out: a
+// server reading C strings or lines would take the rest for a command of its own.
+TEST(ProtocolCommands, NulAndLineBreaksInFtpCommandsAreRefused) {
+  using namespace std::string_literals;
+  for (const std::string& dir : {"a\0DELE evil"s, "a\r\nDELE evil"s, "a\nDELE evil"s, "a\rDELE evil"s}) {
+    ScriptedPeer peer;
+    peer.Send("220 ready\r\n").ReadUntil("USER anonymous\r\n").Send("331 pw\r\n").ReadUntil("PASS \r\n")
+        .Send("230 in\r\n").ReadUntil("QUIT\r\n").Send("221 bye\r\n");
+    peer.Start();
+    {
+      TnFTP ftp(65536);
+      ftp.Host = "127.0.0.1";
+      ftp.Port = peer.port();
+      ftp.Timeout = 2;
+      ftp.Connect();
+      EXPECT_THROW(ftp.ChangeDir(dir), ELocalError);
+      EXPECT_THROW(ftp.Delete(dir), ELocalError);
+      EXPECT_THROW(ftp.DoCommand("NOOP " + dir), ELocalError);
+    }
+    EXPECT_EQ(split_lines(peer.Received()[0]), (std::vector<std::string>{"USER anonymous", "PASS ", "QUIT"}));
   }
 }
 

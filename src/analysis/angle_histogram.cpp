@@ -73,6 +73,7 @@ PatternShow run_region_histogram(const RegionRun& run, Report& report) {
   log_report_tail(report, true, run.cos3_line, run.lorentz_line);
   set_pattern_title();
   nax.set_kind(kAngleHistogram);
+  nax.axis = PatternAxis::of(p);
   st.peak_table.count = 0;
   return publish_angle_ranges(saturate_int32(std::trunc(maximum / 0.9)), true, false);
 }
@@ -128,6 +129,7 @@ PatternShow calc_free_angle_sectored_angle_histogram(Report& report) {
 
   log_report_tail(report, false);
   nax.set_kind(kFreeSectorAngle);
+  nax.axis = PatternAxis::of(p);
   set_pattern_title();
   return publish_angle_ranges(saturated_product(maximum, 5), true, true);
 }

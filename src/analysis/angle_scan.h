@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "analysis/curved_plate.h"
@@ -30,6 +31,7 @@ struct AngleScan {
   double begin = 0, step = 1;
   int32_t x1 = 0, x2 = -1, y1 = 0, y2 = -1;  // inclusive box
   const uint8_t* mask = nullptr;    // non-null: leave out pixels whose mask byte is not 0
+  std::shared_ptr<const std::vector<uint8_t>> mask_storage;  // keeps a merged mask alive
   const uint8_t* levels = nullptr;  // non-null: leave out pixels of display level 0
   RegionTest region = RegionTest::None;
   BandTest band;

@@ -27,9 +27,10 @@ bool mask_fits(const ImageMask& mask, const ImageStore& img) {
          mask.bytes.size() == size_t(img.ImageWidth) * size_t(img.ImageHeight);
 }
 
-// Excluded by the mask: a mask byte of 1 while OmitGreen is on. A mask that does not fit
-// the image excludes nothing.
+// Excluded: a pixel that holds no finite number, or a mask byte of 1 while OmitGreen is on.
+// A mask that does not fit the image excludes nothing.
 bool excluded(const ImageMask& mask, const ImageStore& img, int32_t x, int32_t y) {
+  if (img.is_non_finite(size_t(x) + size_t(img.ImageWidth) * size_t(y))) return true;
   if (!state().OmitGreen || !mask_fits(mask, img)) return false;
   return mask.bytes[size_t(x) + size_t(mask.width) * size_t(y)] == 1;
 }

@@ -80,6 +80,7 @@ PatternShow run_fine_frame(Sampling sampling, Report& report) {
   log_fine_report(x1, x2, y1, y2, fine, report);
   set_pattern_title();
   nax.set_kind(kAngleHistogram);
+  nax.axis = PatternAxis::of(p);
   st.peak_table.count = 0;
   return publish_angle_ranges(saturate_int32(std::trunc(maximum / 0.9)), false, true);
 }

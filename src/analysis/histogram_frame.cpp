@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/center.h"
+#include "analysis/pixel_exclusion.h"
 #include "base/convert.h"
 #include "image/image_store.h"
 #include "model/parameters.h"
@@ -92,7 +93,9 @@ AngleScan make_scan(int32_t x1, int32_t x2, int32_t y1, int32_t y2, Sampling sam
   s.y1 = std::max(y1, 0);
   s.y2 = std::min(y2, img.ImageHeight - 1);
   const size_t pixels = size_t(img.ImageWidth) * size_t(img.ImageHeight);
-  if (st.OmitGreen && st.image_mask.bytes.size() == pixels) s.mask = st.image_mask.bytes.data();
+  ExcludedPixels excluded = excluded_pixels(img);
+  s.mask = excluded.bytes;
+  s.mask_storage = std::move(excluded.owned);
   if (st.OmitBlue && st.display_levels.level.size() == pixels) s.levels = st.display_levels.level.data();
   return s;
 }

@@ -77,6 +77,7 @@ PatternShow calc_line_integration(int32_t direction, Report& report) {
   nax.maximum = maximum;
   set_pattern_title();
   nax.set_kind(kPixelHistogram);
+  nax.axis = PatternAxis::of(st.integration_params);
   st.peak_table.count = 0;
   return publish_pixel_ranges(kLastPoint, saturate_int32(std::trunc(maximum / 0.9)), "%6d");
 }

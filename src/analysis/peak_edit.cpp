@@ -39,13 +39,13 @@ const char* const kBufferFull = " add_peak_proc() : Peak buffer full";
 
 // The bin of a data position: Trunc for pixel patterns, Trunc((v - start) / step) for 2theta.
 std::optional<int32_t> peak_bin_of(double data, bool angle_pattern) {
-  const IntegrationParams& p = state().integration_params;
+  const PatternAxis& p = state().nax_pattern.axis;
   return checked_int32(angle_pattern ? (data - p.two_theta_begin) / p.two_theta_step : data);
 }
 
 // The duplicate test of an add: says so and returns true when the list already has the peak.
 bool already_listed(const PeakList& list, const PeakEntry& e, bool angle_pattern, Report& report) {
-  const double step = state().integration_params.two_theta_step;
+  const double step = state().nax_pattern.axis.two_theta_step;
   for (int32_t i = 0; i < peak_count_of(list); ++i) {
     const size_t u = size_t(i);
     if (!angle_pattern && std::fabs(list.x[u] - e.x) <= 1.0) {
@@ -103,7 +103,7 @@ PeakEdit add_to_sectors(int32_t k, bool angle_pattern, Report& report) {
 
 // The first entry within the click tolerance of data: 2.0 pixels or one 2theta step.
 int32_t entry_at(const PeakList& list, double data, bool angle_pattern) {
-  const double step = state().integration_params.two_theta_step;
+  const double step = state().nax_pattern.axis.two_theta_step;
   for (int32_t i = 0; i < peak_count_of(list); ++i) {
     const double gap = angle_pattern ? std::fabs(list.two_theta[size_t(i)] - data) : std::fabs(list.x[size_t(i)] - data);
     if (gap <= (angle_pattern ? step : 2.0)) return i;
@@ -152,7 +152,7 @@ std::optional<EditedPeak> add_peak_at_angle(double two_theta, Report& report) {
     report.say(kBufferFull);
     return std::nullopt;
   }
-  const IntegrationParams& p = state().integration_params;
+  const PatternAxis& p = state().nax_pattern.axis;
   const double pos = (two_theta - p.two_theta_begin) / p.two_theta_step;
   if (!(std::fabs(pos) < 2.0e9)) return std::nullopt;
   const int32_t k = Round(pos);

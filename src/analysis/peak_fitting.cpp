@@ -38,7 +38,7 @@ std::optional<FitPattern> fit_pattern() {
   p.angle = nax.has_kind(kAngleHistogram);
   if (!p.angle && !nax.has_kind(kPixelHistogram)) return std::nullopt;
   p.y = std::span<const int32_t>(nax.values).first(size_t(std::clamp(nax.N, 0, kPatternSize)));
-  if (p.angle) p.begin = st.integration_params.two_theta_begin, p.step = st.integration_params.two_theta_step;
+  if (p.angle) p.begin = nax.axis.two_theta_begin, p.step = nax.axis.two_theta_step;
   return p;
 }
 

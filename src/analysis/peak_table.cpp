@@ -30,7 +30,7 @@ PatternGroup current_pattern_group() {
 }
 
 PeakEntry peak_entry_at(std::span<const int32_t> y, double p, bool angle_pattern) {
-  const IntegrationParams& prm = state().integration_params;
+  const PatternAxis& prm = state().nax_pattern.axis;
   PeakEntry e;
   if (angle_pattern) {
     e.x = 0.0;

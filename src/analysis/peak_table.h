@@ -23,6 +23,7 @@ inline bool is_angle_group(PatternGroup g) { return g == PatternGroup::kAngle ||
 // The values of a peak at position p (bins) of pattern y: for pixel patterns x = p and
 // 2theta = atan(p pX / Lo); for 2theta patterns x = 0 and 2theta = p step + start. The
 // intensity is y[Trunc(p + 0.5)] (0 when that bin lies outside y), d = (lambda / 2) / sin(theta).
+// pX, Lo, step, start and lambda are those of the current pattern's axis.
 struct PeakEntry {
   double x = 0, two_theta = 0, d = 0, intensity = 0;
 };

@@ -53,6 +53,7 @@ PatternShow run_pixel_histogram(const PixelRun& run, Report& report) {
   nax.maximum = maximum;
   set_pattern_title();
   nax.set_kind(kPixelHistogram);
+  nax.axis = PatternAxis::of(st.integration_params);
   st.peak_table.count = 0;
   PatternShow shown = publish_pixel_ranges(last, saturate_int32(std::trunc(maximum / 0.9)), "%6d");
   shown.draw = run.draw;

@@ -31,7 +31,7 @@ struct FittedRing {
 
 // The pattern bin of a 2theta, when it lies in the pattern.
 std::optional<int32_t> ring_bin_of(double two_theta) {
-  const IntegrationParams& p = state().integration_params;
+  const PatternAxis& p = state().nax_pattern.axis;
   const double k = std::nearbyint((two_theta - p.two_theta_begin) / p.two_theta_step);
   if (!(k >= 0 && k < double(state().nax_pattern.N) && k < kPatternSize)) return std::nullopt;
   return int32_t(k);
@@ -69,7 +69,7 @@ std::optional<FittedRing> fit_ring(double begin, double end, RingRemoval& done, 
   }
   done.peaks_added += 1;
   const int32_t j = peak_index(added->position);
-  const IntegrationParams& p = state().integration_params;
+  const PatternAxis& p = state().nax_pattern.axis;
   const double first = std::nearbyint((begin - p.two_theta_begin) / p.two_theta_step);
   const double last = std::nearbyint((end - p.two_theta_begin) / p.two_theta_step);
   const bool fittable = std::fabs(first) < 1e9 && std::fabs(last) < 1e9;

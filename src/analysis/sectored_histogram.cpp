@@ -43,6 +43,7 @@ PatternShow run_sectors(const SectoredRun& run, int32_t sectors, Report& report)
   nax.maximum = r.maximum;
   set_pattern_title();
   nax.set_kind(run.fixed16 ? kSector16Pixel : kFreeSectorPixel);
+  nax.axis = PatternAxis::of(p);
   st.peak_table.count = 0;
   return publish_pixel_ranges(r.last, saturate_int32(5.0 * r.maximum), run.range_format);
 }

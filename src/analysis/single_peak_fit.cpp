@@ -17,7 +17,7 @@ bool single_peak_fit(int32_t peak, int32_t first, int32_t last) {
   if ((!angle && !nax.has_kind(kPixelHistogram)) || peak < 0 || peak >= std::min(st.peak_table.count, kMaxPeaks) ||
       nax.N < 1)
     return false;
-  const IntegrationParams& p = st.integration_params;
+  const PatternAxis& p = nax.axis;
   const size_t j = size_t(peak);
   const double position = angle ? st.peak_table.two_theta[j] : st.peak_table.x[j];
   const double centre = angle ? (position - p.two_theta_begin) / p.two_theta_step : position;

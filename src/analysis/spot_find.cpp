@@ -29,7 +29,8 @@ struct RingStats {
 };
 
 // Calls fn(x, y, bin, intensity) for every pixel of the box with a display level other than
-// 0 whose distance bin Trunc(r + 0.5) lies in 0..36000 (others are skipped).
+// 0 whose distance bin Trunc(r + 0.5) lies in 0..36000 (others are skipped). Pixels that
+// hold no finite number are no measurement and are skipped too.
 template <typename Fn>
 void for_each_shown_pixel(int32_t x1, int32_t x2, int32_t y1, int32_t y2, Fn fn) {
   const ImageStore& img = current_image();
@@ -43,7 +44,7 @@ void for_each_shown_pixel(int32_t x1, int32_t x2, int32_t y1, int32_t y2, Fn fn)
     const DetectorGeometry::Row row = g.row(y);
     for (int32_t x = std::max(x1, 0); x <= std::min(x2, img.ImageWidth - 1); ++x) {
       const size_t at = size_t(x) + W * size_t(y);
-      if (levels.level[at] == 0) continue;
+      if (levels.level[at] == 0 || img.is_non_finite(at)) continue;
       const double r = g.rho(row, x) + 0.5;
       if (!(r >= 0.0 && r < double(kPatternSize))) continue;
       fn(x, y, size_t(r), img.intensity_table[img.image_codes[at]]);

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "analysis/pixel_exclusion.h"
 #include "analysis/spot_list.h"
 #include "base/convert.h"
 #include "base/lanes.h"
@@ -125,7 +126,7 @@ void direct_lane(const ImageData& img, const SpotScan& s, const ScanBounds& r, i
     }
 }
 
-// The refinement over plain data: `mask` is null while the mask is off.
+// The refinement over plain data: `mask` (the excluded pixels) is null when none is excluded.
 double refine_in(const ImageData& img, const uint8_t* mask, double& x, double& y) {
   if (!(std::fabs(x) < 1e9 && std::fabs(y) < 1e9)) return 0.0;
   const int64_t W = img.ImageWidth, H = img.ImageHeight;
@@ -159,12 +160,6 @@ double refine_in(const ImageData& img, const uint8_t* mask, double& x, double& y
     y = sy / sw + double(my);
   }
   return maximum;
-}
-
-const uint8_t* mask_in_use(const ImageData& img) {
-  const SharedState& st = state();
-  const bool fits = st.image_mask.bytes.size() == size_t(img.ImageWidth) * size_t(img.ImageHeight);
-  return st.OmitGreen && fits ? st.image_mask.bytes.data() : nullptr;
 }
 
 struct FoundSpots {
@@ -204,7 +199,8 @@ FoundSpots search(const SpotScan& scan) {
   for (size_t i = 0; i < candidates.size(); ++i)
     if (!first_pass[i]) f.x.push_back(cx[i]), f.y.push_back(cy[i]);
   f.intensity.assign(f.x.size(), 0.0);
-  const uint8_t* mask = mask_in_use(img);
+  const ExcludedPixels excluded = excluded_pixels(img);
+  const uint8_t* mask = excluded.bytes;
   const int32_t lanes = lane_count(int64_t(f.x.size()));
   run_lanes(lanes, [&](int32_t lane) {
     const auto from = size_t(lane_begin(0, int64_t(f.x.size()), lanes, lane));
@@ -273,7 +269,8 @@ void spot_search_add(int32_t width, int32_t s, int32_t b, double ratio, double t
 double refine_spot(double& x, double& y) {
   const ImageStore& img = current_image();
   if (img.image_codes.size() != size_t(img.ImageWidth) * size_t(img.ImageHeight)) return 0.0;
-  return refine_in(img, mask_in_use(img), x, y);
+  const ExcludedPixels excluded = excluded_pixels(img);
+  return refine_in(img, excluded.bytes, x, y);
 }
 
 }  // namespace kestrin

@@ -8,6 +8,7 @@
 #include "base/convert.h"
 #include "base/paths.h"
 #include "commands/grey_scale_commands.h"
+#include "commands/image_form_commands.h"
 #include "image/display_picture.h"
 #include "image/files/mask_files.h"
 #include "image/files/param_file.h"
@@ -214,6 +215,8 @@ void show_loaded_image(const ImageLoad& load) {
 bool load_image_command(const std::string& name) {
   Report report = log_report();
   const ImageLoad load = load_current_image(name, report);
+  // A load that got as far as reading the file replaced the image, or left none.
+  if (load.loaded || current_image().NoImageFlag == 1) clear_pixel_readouts();
   if (load.loaded) show_loaded_image(load);
   return load.loaded;
 }

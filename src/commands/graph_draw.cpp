@@ -125,10 +125,11 @@ void label_axis(Canvas& c, int32_t W, int32_t H, int32_t step, double xmax, doub
 }
 
 // Step 7 for one pattern: the curve through its points, raised by `offset`. Pixel patterns put
-// point i at column Trunc((i - xmin) sx); 2theta patterns at Trunc((i step + begin - xmin) sx).
+// point i at column Trunc((i - xmin) sx); 2theta patterns at Trunc((i step + begin - xmin) sx),
+// with the step and begin of the pattern's own axis.
 void draw_curve(Canvas& c, std::span<const int32_t> y, bool angle, int32_t offset) {
   const GraphLayout& g = state().graph;
-  const IntegrationParams& p = state().integration_params;
+  const PatternAxis& p = state().nax_pattern.axis;
   const double lift = offset - g.ymin;
   for (size_t i = 0; i + 1 < y.size(); ++i) {
     const double ya = std::trunc(y[i] + lift) * g.GraphYScale, yb = std::trunc(y[i + 1] + lift) * g.GraphYScale;
@@ -160,7 +161,7 @@ void draw_fitted_curves(Canvas& c, bool angle) {
   const FitTables& fits = state().fit_tables;
   if (fits.count <= 0) return;
   const GraphLayout& g = state().graph;
-  const double sample = angle ? state().integration_params.two_theta_step / 50.0 : 0.02;
+  const double sample = angle ? state().nax_pattern.axis.two_theta_step / 50.0 : 0.02;
   const int32_t records = std::min<int32_t>(peak_count_of(state().peak_table), int32_t(fits.fitted.size()));
   const TColor pen = c.pen().color;
   c.pen().color = kFitColour;

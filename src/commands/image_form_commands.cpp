@@ -145,6 +145,12 @@ void show_pixel_readouts(int32_t x, int32_t y) {
   if (r.angle) controls().set_text(frmImage::edtAngle, *r.angle);
 }
 
+void clear_pixel_readouts() {
+  for (ControlName readout :
+       {frmImage::edtCursorX, frmImage::edtCursorY, frmImage::edtIntensity, frmImage::edtDistance, frmImage::edtAngle})
+    controls().set_text(readout, "");
+}
+
 void image_mouse_move(int32_t X, int32_t Y) {
   const std::optional<ImagePoint> p = pixel_under(X, Y);
   if (!p) return;

@@ -25,6 +25,9 @@ void image_mouse_move(int32_t X, int32_t Y);
 // The readouts of image pixel (x, y) (inside the loaded image) into the window's edits;
 // the distance and the azimuth keep their texts while the centre is not set.
 void show_pixel_readouts(int32_t x, int32_t y);
+// Empties the five readouts: a new image has no pixel under the cursor yet, and the last
+// one shown was a pixel of the image before.
+void clear_pixel_readouts();
 void image_mouse_up(kgui::TMouseButton button);
 
 // cmbPenSizeChange, the mouse-mode radios (0 mask, 1 area select) and the omit check boxes.

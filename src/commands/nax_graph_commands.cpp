@@ -62,14 +62,15 @@ void zoom_intensity(PatternGroup group, const GraphDrag& d) {
 void zoom_position(PatternGroup group, const GraphDrag& d) {
   const GraphLayout& g = state().graph;
   const IntegrationParams& p = state().integration_params;
+  const PatternAxis& axis = state().nax_pattern.axis;
   auto at = [&g](int32_t column) { return (column - 0.1 * g.GraphWidth) / g.GraphXScale; };
   if (is_angle_group(group)) {
-    double begin = p.two_theta_begin, end = p.two_theta_end;
+    double begin = axis.two_theta_begin, end = axis.two_theta_end;
     if (d.width >= kMinimumZoom) {
       begin = at(d.left) + p.graph_2theta_begin;
       end = at(d.left + d.width) + p.graph_2theta_begin;
       if (begin < 0) begin = 0;
-      if (end < 0) end = p.two_theta_end;
+      if (end < 0) end = axis.two_theta_end;
     }
     set_edit(frmNaxGraph::edt2ThetaBegin, "%8.5f", begin);
     set_edit(frmNaxGraph::edt2ThetaEnd, "%8.5f", end);
@@ -208,13 +209,12 @@ std::optional<GraphWindowLayout> graph_window_layout(int32_t form_width, int32_t
 void default_region_command() {
   const PatternGroup group = current_pattern_group();
   const NaxPattern& pattern = state().nax_pattern;
-  const IntegrationParams& p = state().integration_params;
   if (group != PatternGroup::kNone) {
     set_edit(frmNaxGraph::edtYBegin, "%8d", 0);
     set_edit(frmNaxGraph::edtYEnd, "%8d", full_intensity(group));
     if (is_angle_group(group)) {
-      set_edit(frmNaxGraph::edt2ThetaBegin, "%8.4f", p.two_theta_begin);
-      set_edit(frmNaxGraph::edt2ThetaEnd, "%8.4f", p.two_theta_end);
+      set_edit(frmNaxGraph::edt2ThetaBegin, "%8.4f", pattern.axis.two_theta_begin);
+      set_edit(frmNaxGraph::edt2ThetaEnd, "%8.4f", pattern.axis.two_theta_end);
     } else {
       set_edit(frmNaxGraph::edtXBegin, "%6d", 100);
       set_edit(frmNaxGraph::edtXEnd, "%6d", int64_t(pattern.N) + 1);

@@ -55,8 +55,8 @@ void point_band_at(double azimuth, int32_t band) {
 
 // The pattern's point that holds two_theta, when the pattern has it.
 std::optional<size_t> point_of(double two_theta) {
-  const IntegrationParams& p = state().integration_params;
   const NaxPattern& nax = state().nax_pattern;
+  const PatternAxis& p = nax.axis;
   const double k = std::nearbyint((two_theta - p.two_theta_begin) / p.two_theta_step);
   if (!(k >= 1 && k < double(nax.N) && k < double(kPatternSize))) return std::nullopt;
   return size_t(k);
@@ -84,7 +84,7 @@ std::optional<int32_t> add_spot_peak(double two_theta0) {
 
 // The fit over the profile window.
 void fit_profile(int32_t peak, double two_theta0, double half_width) {
-  const IntegrationParams& p = state().integration_params;
+  const PatternAxis& p = state().nax_pattern.axis;
   const double first = std::nearbyint((two_theta0 - half_width - p.two_theta_begin) / p.two_theta_step);
   const double last = std::nearbyint((two_theta0 + half_width - p.two_theta_begin) / p.two_theta_step);
   if (!(std::fabs(first) < 1e9 && std::fabs(last) < 1e9)) return;

@@ -43,6 +43,18 @@ void read_image_parameters(ImageStore& img, Report& report) {
     report.say(Format(" No parameter file %s   Default values are used.", {wanted}));
 }
 
+// A centre the new image does not contain stays where it is, as every other parameter does,
+// but every analysis would then work around a point off the image: the load says so once.
+// Pixel (x, y) covers x - 0.5 .. x + 0.5, so the image spans -0.5 .. width - 0.5.
+void say_centre_outside(const ImageStore& img, Report& report) {
+  const IntegrationParams& p = state().integration_params;
+  auto inside = [](double v, int32_t size) { return v >= -0.5 && v <= size - 0.5; };
+  if (inside(p.X0, img.ImageWidth) && inside(p.Y0, img.ImageHeight)) return;
+  const double shown_y = state().options.VerticalReverse ? img.ImageHeight - p.Y0 - 1.0 : p.Y0;
+  report.say(Format(" load_img_proc() : Center (%s, %s) lies outside the image of %d x %d pixels; it is kept.",
+                    {FloatToStr(p.X0), FloatToStr(shown_y), img.ImageWidth, img.ImageHeight}));
+}
+
 // The mask follows the image size; the clear-mask option empties it. True when it did.
 bool prepare_mask(const ImageStore& img) {
   ImageMask& mask = state().image_mask;
@@ -205,6 +217,7 @@ ImageLoad load_current_image(const std::string& name, Report& report) {
   img.NoImageFlag = 0;
   say_image_statistics(img, "", " Saturated points were found.", report);
   read_image_parameters(img, report);
+  say_centre_outside(img, report);
   return finish_load(img);
 }
 

@@ -56,11 +56,28 @@ struct IntegrationParams {
 
 enum PatternKind : int { kPixelHistogram = 0, kAngleHistogram, kSector16Pixel, kFreeSectorPixel, kFreeSectorAngle };
 
+// Where a pattern's points lie and what turns a point into 2theta and d, as they were when
+// the pattern was made or read: point i of a 2theta pattern lies at begin + i step; point i
+// of a distance pattern lies i pixels from the centre, at 2theta atan(i pixel_x / Lo). Later
+// edits of the parameters do not move the points of a pattern already made.
+struct PatternAxis {
+  double two_theta_begin = 1.0, two_theta_end = 32.0, two_theta_step = 0.02;
+  double pixel_x = 0.1;
+  double Lo = 500.0;
+  double wavelength = 1.0;
+
+  static PatternAxis of(const IntegrationParams& p) {
+    return {p.two_theta_begin, p.two_theta_end, p.two_theta_step, p.pixel_x, p.Lo, p.wavelength};
+  }
+  double two_theta_at(double i) const { return two_theta_begin + i * two_theta_step; }
+};
+
 // The current one-dimensional pattern.
 struct NaxPattern {
   std::vector<int32_t> values = std::vector<int32_t>(kPatternSize, 0);
   int32_t N = 0;        // number of points
   int32_t maximum = 0;
+  PatternAxis axis;     // of the points, and of the sector patterns made with them
   // Kind flags: 0 marks the current kind; all 1 means no pattern.
   std::array<int32_t, 5> kind = {1, 1, 1, 1, 1};
   std::string PatternName;

@@ -44,9 +44,9 @@ TEST_F(PeakEditTest, AddAtAngleOnA2ThetaPattern) {
   std::vector<int32_t> y(300, 20);
   const auto g = gaussian_pattern(300, 120.4, 8000, 2.5);
   for (size_t i = 0; i < y.size(); ++i) y[i] += g[i];
-  set_pattern(y, kAngleHistogram);
   IntegrationParams& p = state().integration_params;
   p.two_theta_begin = 10.0, p.two_theta_step = 0.05, p.wavelength = 1.54;
+  set_pattern(y, kAngleHistogram);
   EXPECT_TRUE(add_peak_at_angle(10.0 + 119 * 0.05, said));
   ASSERT_EQ(table().count, 1);
   EXPECT_NEAR(table().two_theta[0], 10.0 + 120.4 * 0.05, 0.005);

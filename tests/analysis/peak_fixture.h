@@ -31,9 +31,11 @@ protected:
   RecordingViews views;
 };
 
-// Makes y the current pattern of the given kind.
+// Makes y the current pattern of the given kind, made (as an integration makes it) on the
+// axis of the parameters of the moment.
 inline void set_pattern(const std::vector<int32_t>& y, PatternKind kind) {
   NaxPattern& p = state().nax_pattern;
+  p.axis = PatternAxis::of(state().integration_params);
   std::fill(p.values.begin(), p.values.end(), 0);
   std::copy(y.begin(), y.end(), p.values.begin());
   p.N = int32_t(y.size());

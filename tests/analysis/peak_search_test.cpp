@@ -62,9 +62,9 @@ TEST_F(PeakSearchTest, SubBinPositionIsTheExactVertexOfAParabola) {
   // y = 100000 - (4i - 41)^2 has its vertex at 10.25.
   std::vector<int32_t> y;
   for (int i = 0; i < 30; ++i) y.push_back(100000 - (4 * i - 41) * (4 * i - 41));
-  set_pattern(y, kPixelHistogram);
   IntegrationParams& p = state().integration_params;
   p.pixel_x = 0.1, p.Lo = 100.0, p.wavelength = 1.5;
+  set_pattern(y, kPixelHistogram);
   ASSERT_EQ(peak_search_and_show(), 0);
   const PeakTable& t = state().peak_table;
   ASSERT_EQ(t.count, 1);
@@ -85,9 +85,9 @@ TEST_F(PeakSearchTest, GaussianPeaksOnA2ThetaPatternAreFoundWithinATwentiethOfAB
     const auto g = gaussian_pattern(400, c, 20000, 2.5);
     for (size_t i = 0; i < y.size(); ++i) y[i] += g[i];
   }
-  set_pattern(y, kAngleHistogram);
   IntegrationParams& p = state().integration_params;
   p.two_theta_begin = 5.0, p.two_theta_step = 0.02, p.wavelength = 1.0;
+  set_pattern(y, kAngleHistogram);
   ASSERT_EQ(peak_search(said), 0);
   const PeakTable& t = state().peak_table;
   ASSERT_EQ(t.count, 4);

@@ -230,7 +230,7 @@ TEST_F(SectoredTest, ReadersWalkTheSectorsTheResultMade) {
   EXPECT_EQ(usable_sector_count(), 16);
   const SharedState& st = state();
   const std::string text =
-      pattern_file_text(PatternForm::kSector, {st.nax_pattern, st.sector_patterns, st.peak_table, st.integration_params, ""});
+      pattern_file_text(PatternForm::kSector, {st.nax_pattern, st.sector_patterns, st.peak_table, ""});
   const std::string first_row = text.substr(0, text.find("\r\n"));
   EXPECT_EQ(std::count(first_row.begin(), first_row.end(), ','), 16);
 }

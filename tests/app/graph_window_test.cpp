@@ -171,6 +171,37 @@ TEST_F(GraphWindowTest, ResizesLayOutOnceTheyPauseAndNeverBelow301By338) {
   graph->hide();
 }
 
+// The graph, its default range and the peak search read the pattern's own axis: a 2theta start
+// and step, a camera length and a wavelength typed into the main window after the integration
+// move neither the curve nor the peaks, and Default Region shows the pattern's own range.
+TEST_F(GraphWindowTest, EditsAfterTheIntegrationMoveNeitherTheCurveNorThePeaks) {
+  graph->pbtnPeakSearch->click();
+  const PeakTable found = state().peak_table;
+  ASSERT_GT(found.count, 0);
+  const QImage drawn = graph->imgNaxGraph->image().copy();
+  app::TfrmMain& m = main();
+  enter(m.edt2ThetaBegin, "3");
+  enter(m.edt2ThetaStep, "0.05");
+  enter(m.edtCameraLength, "150");
+  enter(m.edtLambda, "1.5");
+  ASSERT_EQ(state().integration_params.two_theta_step, 0.05);
+  graph->pbtnReDraw->click();
+  EXPECT_EQ(graph->imgNaxGraph->image(), drawn);
+  graph->pbtnPeakSearch->click();
+  const PeakTable& again = state().peak_table;
+  ASSERT_EQ(again.count, found.count);
+  for (size_t k = 0; k < size_t(found.count); ++k) {
+    EXPECT_EQ(again.two_theta[k], found.two_theta[k]) << k;
+    EXPECT_EQ(again.d[k], found.d[k]) << k;
+    EXPECT_EQ(again.intensity[k], found.intensity[k]) << k;
+  }
+  EXPECT_EQ(graph->imgNaxGraph->image(), drawn);
+  graph->pbtnDefaultRegion->click();
+  EXPECT_EQ(graph->edt2ThetaBegin->text(), Format("%8.4f", {state().nax_pattern.axis.two_theta_begin}));
+  EXPECT_EQ(graph->edt2ThetaEnd->text(), Format("%8.4f", {state().nax_pattern.axis.two_theta_end}));
+  EXPECT_NE(graph->edt2ThetaBegin->text(), Format("%8.4f", {3.0}));
+}
+
 // The windows' actions whose routines record macro lines record each once.
 TEST_F(GraphWindowTest, RecordingButtonsAppendTheirLinesOnce) {
   const std::string file = dir_.file("pattern.rie");

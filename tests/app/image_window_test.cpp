@@ -9,6 +9,7 @@
 #include "app/image_form.h"
 #include "app/window_ports.h"
 #include "app_fixture.h"
+#include "base/text_file.h"
 #include "image/display/display.h"
 #include "image/image_store.h"
 #include "model/state.h"
@@ -92,6 +93,41 @@ TEST_F(ImageWindowTest, MaskStrokeShowsTheMaskColourAndTheRightButtonErases) {
   EXPECT_FALSE(state().image_mask.masked(70, 50));
   EXPECT_TRUE(state().image_mask.masked(50, 50));
   EXPECT_EQ(form_->pbxPart->image().pixel(70, 50), shown(70, 50, false));
+}
+
+// The readouts show the pixel under the cursor. A load that replaced the image (or left none)
+// empties them, since they showed a pixel of the image before; a cancelled load keeps them.
+TEST_F(ImageWindowTest, ALoadEmptiesTheReadoutsOfThePreviousImage) {
+  struct Case {
+    const char* what;
+    std::string file;  // empty: the dialog is cancelled
+    bool emptied;
+  };
+  const std::string broken = dir_.file("broken.img");
+  ASSERT_TRUE(write_file_bytes(broken, std::string(100, 'A')));
+  const Case cases[] = {
+      {"another image", write_ring_image("other.img", 0.5), true},
+      {"a file that is no image", broken, true},
+      {"the dialog cancelled", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs_.answerFile(write_ring_image("ring.img"), 1);
+    click_menu("File", "Load Image");
+    move(part(), 120, 90, Qt::NoButton);
+    const std::vector<std::string> shown = {form_->edtCursorX->text(), form_->edtCursorY->text(),
+                                            form_->edtIntensity->text(), form_->edtDistance->text(),
+                                            form_->edtAngle->text()};
+    ASSERT_EQ(shown[0], "120");
+    ASSERT_NE(shown[2], "");
+    if (c.file.empty()) dialogs_.answerCancel();
+    else dialogs_.answerFile(c.file, 1);
+    click_menu("File", "Load Image");
+    const std::vector<std::string> now = {form_->edtCursorX->text(), form_->edtCursorY->text(),
+                                          form_->edtIntensity->text(), form_->edtDistance->text(),
+                                          form_->edtAngle->text()};
+    EXPECT_EQ(now, c.emptied ? std::vector<std::string>(5, "") : shown);
+  }
 }
 
 TEST_F(ImageWindowTest, AreaDragFillsTheSpotAndMergeRectangles) {

@@ -19,8 +19,8 @@ namespace {
 // The parameters are read from their controls only when a control changed, and a text the
 // parameter code wrote is taken without reading it back, so what is left is showing the
 // result: the load writes the 12 parameters an image and its ".kes" set, the 2theta step's
-// rewritten text, the image window's two display edges (edit and label each) and the spot
-// window's search area (2); the angle integration (the start region: sectors of 22.5
+// rewritten text, the image window's two display edges (edit and label each), its five
+// readouts (emptied) and the spot window's search area (2); the angle integration (the start region: sectors of 22.5
 // degrees) writes the 6 ranges of the main and the graph window. Nothing is read: the
 // header locks the load consults are the model's, which the lock boxes update when they
 // change. (Reading every edit at every operation, the same run took 86.)
@@ -32,7 +32,7 @@ TEST(ControlTraffic, LoadIntegrateSaveTouchesTheControlsOnlyToShowTheResult) {
   const Controls::Traffic traffic = load_integrate_save_traffic(headless_controls(), dir.path());
   std::cout << "control reads " << traffic.reads << ", writes " << traffic.writes << '\n';
   EXPECT_EQ(traffic.reads, 0);
-  EXPECT_EQ(traffic.writes, 25);
+  EXPECT_EQ(traffic.writes, 30);
 }
 
 }  // namespace

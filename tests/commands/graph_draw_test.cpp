@@ -35,10 +35,13 @@ protected:
     edit(frmNaxGraph::edt2ThetaBegin, t0);
     edit(frmNaxGraph::edt2ThetaEnd, t1);
   }
-  // The 2theta axis of the pattern itself (the main window's begin and step).
+  // The 2theta axis of the pattern itself, as its integration left it: the main window's
+  // begin and step then, and the pattern's own.
   void angle_axis(const std::string& begin, const std::string& step) {
     edit(frmMain::edt2ThetaBegin, begin);
     edit(frmMain::edt2ThetaStep, step);
+    state().nax_pattern.axis.two_theta_begin = StrToFloat(begin);
+    state().nax_pattern.axis.two_theta_step = StrToFloat(step);
   }
   Calls draw() {
     canvas.clearCalls();

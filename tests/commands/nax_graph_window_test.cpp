@@ -24,9 +24,9 @@ protected:
   }
   // A 2theta pattern of 300 points shown from 10 to 20 degrees: 50 picture pixels per degree.
   void angle_pattern() {
-    set_pattern(std::vector<int32_t>(300, 900), kAngleHistogram);
     IntegrationParams& p = state().integration_params;
     p.two_theta_begin = 2.5, p.two_theta_end = 32.0;
+    set_pattern(std::vector<int32_t>(300, 900), kAngleHistogram);
     p.graph_2theta_begin = 10.0, p.graph_2theta_end = 20.0;
     set_layout(0, 100, 0, 20000);
   }
@@ -86,9 +86,9 @@ TEST_F(GraphCommandsTest, DefaultRegionWritesTheRangesOfEachKindAndDraws) {
     reset_headless_ports();
     install_ports(views.ports());
     views.graph_draws = 0;
+    state().integration_params.two_theta_begin = 2.5, state().integration_params.two_theta_end = 32.0;
     set_peaked_pixel_pattern({60.0});  // 200 points, maximum 10050
     state().nax_pattern.set_kind(c.kind);
-    state().integration_params.two_theta_begin = 2.5, state().integration_params.two_theta_end = 32.0;
     default_region_command();
     EXPECT_EQ(y_edits(), c.y);
     EXPECT_EQ(x_edits(), c.x);

@@ -46,7 +46,7 @@ protected:
   }
   void set_pattern(PatternKind kind, int n) {
     state().nax_pattern = test::small_pattern(n, kind, "title");
-    state().integration_params = test::angle_axis(10.0, 0.02, n);
+    state().nax_pattern.axis = test::angle_axis(10.0, 0.02, n);
   }
   std::string read(const std::string& path) {
     std::string bytes;
@@ -69,8 +69,7 @@ TEST_F(PatternCommands, SaveLogsItsStepsWritesTheFormAndRemembersTheFolder) {
   EXPECT_EQ(log(), (Lines{" Directory     = " + dir_.path(), " Nax file name = run1.xy", " <<<<<   XY format   >>>>>",
                           " Completed."}));
   const SharedState& st = state();
-  EXPECT_EQ(read(name), pattern_file_text(PatternForm::kXy, {st.nax_pattern, st.sector_patterns, st.peak_table,
-                                                              st.integration_params, ""}));
+  EXPECT_EQ(read(name), pattern_file_text(PatternForm::kXy, {st.nax_pattern, st.sector_patterns, st.peak_table, ""}));
   EXPECT_EQ(st.nax_pattern.FilePath, name);
   EXPECT_EQ(st.nax_pattern.PatternName, "run1.xy");
   EXPECT_EQ(current_image().PatternFolder, dir_.path());
@@ -143,7 +142,7 @@ TEST_F(PatternCommands, WindowedSaveNamesItselfAndLimitsRawRows) {
   save_nax_command2(dir_.file("b"), 1.0, 2.0);
   EXPECT_EQ(log().back(), " save_nax_proc2(); " + dir_.file("b") + " is bad file name. ");
   set_pattern(kAngleHistogram, 10);
-  state().integration_params = test::angle_axis(10.0, 0.5, 10);
+  state().nax_pattern.axis = test::angle_axis(10.0, 0.5, 10);
   save_nax_command2(dir_.file("c.RAW"), 11.2, 12.7);
   EXPECT_EQ(log().back(), " Completed.");
   EXPECT_EQ(read(dir_.file("c.RAW")), "11.000000,207\r\n11.500000,307\r\n12.000000,407\r\n12.500000,507\r\ntitle\r\n\r\n");

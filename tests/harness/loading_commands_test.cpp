@@ -54,6 +54,7 @@ TEST(LoadingHarness, LoadSetGetAndParameterFileGolden) {
       "Min to Max / Saturated intensity(log) = 0 to 8789 / 10000\n"
       "Min to Max / Saturated intensity(linear) = 0 to 57856 / 262136\n"
       " No parameter file @Run1.kes   Default values are used.\n"
+      " load_img_proc() : Center (906, 1989) lies outside the image of 4 x 3 pixels; it is kept.\n"
       "= -1\n"
       "= 300\n"
       "= 1.5418\n"
@@ -70,6 +71,7 @@ TEST(LoadingHarness, LoadSetGetAndParameterFileGolden) {
       "Min to Max / Saturated intensity(log) = 0 to 8789 / 10000\n"
       "Min to Max / Saturated intensity(linear) = 0 to 57856 / 262136\n"
       " Load parameter file @Run1.kes \n"
+      " load_img_proc() : Center (512.5, 1989) lies outside the image of 4 x 3 pixels; it is kept.\n"
       "= -1\n"
       "= 512.5\n"
       "= 3\n";

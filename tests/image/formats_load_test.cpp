@@ -37,6 +37,11 @@ protected:
   Lines no_parameters(const std::string& path) {
     return {" No parameter file " + path.substr(0, path.rfind('.')) + ".kes   Default values are used."};
   }
+  // The start centre (906, 1989) lies off these small images: the load says so.
+  static Lines centre_outside(int width, int height) {
+    return {Format(" load_img_proc() : Center (906, 1989) lies outside the image of %d x %d pixels; it is kept.",
+                   {width, height})};
+  }
   static Lines cat(std::initializer_list<Lines> parts) {
     Lines all;
     for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
@@ -60,7 +65,8 @@ TEST_F(FormatsLoad, Bas2500Plate) {
   EXPECT_EQ(log(), cat({names(path),
                         {"*****  Fuji BAS2500 format  *****", " read_fuji_file() : Find gimg_file_name",
                          " Swapping byte order..."},
-                        statistics(0, 62031, 65535, lin(0), lin(62031), lin(65535)), no_parameters(path)}));
+                        statistics(0, 62031, 65535, lin(0), lin(62031), lin(65535)), no_parameters(path),
+                        centre_outside(8, 4)}));
   EXPECT_EQ(img().NoImageFlag, 0);
   EXPECT_EQ(img().image_type, kTypeBAS2500);
 }
@@ -74,7 +80,7 @@ TEST_F(FormatsLoad, SixteenBitTiff) {
   const auto path = put("scan.tif", f.build());
   load_img_proc(path);
   EXPECT_EQ(log(), cat({{" read_tiff_file()"}, names(path), {" read_tiff_file()"},
-                        statistics(0, 10000, 10000, 0, 65535, 65535), no_parameters(path)}));
+                        statistics(0, 10000, 10000, 0, 65535, 65535), no_parameters(path), centre_outside(8, 4)}));
   EXPECT_EQ(img().image_type, kTypeTiff);
   EXPECT_EQ(img().NoImageFlag, 0);
 }
@@ -97,7 +103,7 @@ TEST_F(FormatsLoad, FloatTiffAndItsFailureLine) {
   const auto path = put("f.tif", f.build());
   load_img_proc(path);
   EXPECT_EQ(log(), cat({{" read_tiff_file()"}, names(path), {" read_tiff_float_file()", "minimum inten =-250. out of range"},
-                        statistics(0, 10000, 10000, -100, 65435, 65435), no_parameters(path)}));
+                        statistics(0, 10000, 10000, -100, 65435, 65435), no_parameters(path), centre_outside(2, 2)}));
   EXPECT_EQ(img().image_type, kTypeFloatTiff);
   f.samples.resize(10);
   const auto cut = put("cut.tif", f.build());
@@ -119,7 +125,8 @@ TEST_F(FormatsLoad, GelScan) {
   EXPECT_EQ(log(), cat({names(path),
                         {" read_gel_file()", "Squary root data format", "Scale Factor =1/4=0.25",
                          "----------Sample Info begin----------", "abc", "----------Sample Info end----------"},
-                        statistics(0, log_max, 10000, 0, 2500, Round(65535.0 * 65535.0 / 4)), no_parameters(path)}));
+                        statistics(0, log_max, 10000, 0, 2500, Round(65535.0 * 65535.0 / 4)), no_parameters(path),
+                        centre_outside(4, 1)}));
   EXPECT_EQ(img().image_type, kTypeGel);
 }
 
@@ -127,7 +134,7 @@ TEST_F(FormatsLoad, HipicImage) {
   const auto path = put("h.img", make_hipic(2, 1, 1, 0, {0x01, 0x80, 0x10, 0x00}));
   load_img_proc(path);
   EXPECT_EQ(log(), cat({names(path), statistics(0, Round(std::log(16.0) * 10000 / std::log(32767.0)), 10000, 1, 16, 32767),
-                        no_parameters(path)}));
+                        no_parameters(path), centre_outside(2, 1)}));
   EXPECT_EQ(img().image_type, kTypeHipic);
   EXPECT_EQ(edits().text(frmMain::edtPixelX), "  0.100000");
 }
@@ -140,7 +147,7 @@ TEST_F(FormatsLoad, BrukerFrameReportsItsScannedStatistics) {
   load_img_proc(path);
   const auto lg = [](double v) { return Round(std::log(v) * 10000 / std::log(32767.0)); };
   EXPECT_EQ(log(), cat({names(path), {" read_bruker_file()"}, statistics(lg(5), lg(30000), 10000, 5, 30000, 32767),
-                        no_parameters(path)}));
+                        no_parameters(path), centre_outside(1024, 1024)}));
   EXPECT_EQ(params().pixel_x, 1.0);
 }
 

@@ -3,6 +3,7 @@
 // store without touching the current image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -34,6 +35,9 @@ using Lines = std::vector<std::string>;
 
 class LoaderTest : public LoadingTest {
 protected:
+  // The start centre (906, 1989) lies off the 4 x 3 frames: each load says so last.
+  static constexpr const char* kStartCentreOutside =
+      " load_img_proc() : Center (906, 1989) lies outside the image of 4 x 3 pixels; it is kept.";
   // Checks a header lock as the script's setter (SetLoCheck and its kin) does.
   static void lock(const char* check) { set_integer_parameter(*parameter_named(check), 1); }
   Lines names(const std::string& path) {
@@ -54,7 +58,8 @@ TEST_F(LoaderTest, AGoodRaxisLoadLogsItsWholeSequenceAndKeepsTheNameAsGiven) {
   EXPECT_EQ(log(), with(names(path), {" Swapping byte order...",
                                       "Min to Max / Saturated intensity(log) = 0 to 8789 / 10000",
                                       "Min to Max / Saturated intensity(linear) = 0 to 57856 / 262136",
-                                      " No parameter file " + dir_.file("SAMPLE.kes") + "   Default values are used."}));
+                                      " No parameter file " + dir_.file("SAMPLE.kes") + "   Default values are used.",
+                                      kStartCentreOutside}));
   EXPECT_EQ(img().NoImageFlag, 0);
   EXPECT_EQ(img().image_type, 3);
   EXPECT_EQ(img().ImageFilePath, path);
@@ -82,7 +87,8 @@ TEST_F(LoaderTest, SaturatedPointsAndTheSignatureTypeAreReported) {
   EXPECT_EQ(log_from(5), (Lines{"Min to Max / Saturated intensity(log) = 0 to 10000 / 10000",
                                 "Min to Max / Saturated intensity(linear) = 0 to 262136 / 262136",
                                 " Saturated points were found.",
-                                " No parameter file " + dir_.file("b.kes") + "   Default values are used."}));
+                                " No parameter file " + dir_.file("b.kes") + "   Default values are used.",
+                                kStartCentreOutside}));
 }
 
 TEST_F(LoaderTest, RefusalsLogTheirLineAndChangeNothingElse) {
@@ -251,7 +257,8 @@ TEST_F(LoaderTest, UnusableHeaderValuesAreRefusedWithALineEach) {
                                     " is not usable; the value in use is kept.",
                                 "Min to Max / Saturated intensity(log) = 0 to 8789 / 10000",
                                 "Min to Max / Saturated intensity(linear) = 0 to 57856 / 262136",
-                                " No parameter file " + dir_.file("a.kes") + "   Default values are used."}));
+                                " No parameter file " + dir_.file("a.kes") + "   Default values are used.",
+                                kStartCentreOutside}));
   EXPECT_EQ(params().wavelength, 1.2);
   EXPECT_EQ(params().Lo, 200.0);
   EXPECT_EQ(params().pixel_x, 0.15);
@@ -423,15 +430,76 @@ TEST_F(LoaderTest, TheParameterFileIsFoundByExactNameThenByAUniqueCaseFreeMatch)
     the_log().clear_history();
     load_img_proc(path);
     ASSERT_EQ(img().NoImageFlag, 0);
+    ASSERT_GE(log().size(), 2u);
+    EXPECT_EQ(log().back(), kStartCentreOutside);
+    const std::string parameter_line = log()[log().size() - 2];
     if (s.found) {
       lo = s.lo;
-      EXPECT_EQ(log().back(), " Load parameter file " + dir_.file(s.found) + " ");
+      EXPECT_EQ(parameter_line, " Load parameter file " + dir_.file(s.found) + " ");
       EXPECT_EQ(params().Lo, lo);
     } else {
-      EXPECT_EQ(log().back(), " No parameter file " + dir_.file("SAMPLE.kes") + "   Default values are used.");
+      EXPECT_EQ(parameter_line, " No parameter file " + dir_.file("SAMPLE.kes") + "   Default values are used.");
       EXPECT_EQ(params().Lo, 250.0);  // the header's value
     }
   }
+}
+
+// A centre the new image does not contain stays (every parameter does across loads), and the
+// load says so once, after the parameter file beside the image has had its say; one on the
+// image (its pixels reach half a pixel beyond their centres) passes without a word.
+TEST_F(LoaderTest, ACentreOutsideTheImageIsKeptAndSaidOnce) {
+  const std::string path = raxis_frame().write(dir_.file("a.img"));  // 4 x 3 pixels
+  struct Case {
+    const char* what;
+    double x0, y0;
+    bool reverse;
+    bool from_parameter_file;
+    const char* line;  // null: nothing said
+  };
+  const Case cases[] = {
+      {"far beyond: the centre of a larger image", 1990, 2012.7, false, false,
+       " load_img_proc() : Center (1990, 2012.7) lies outside the image of 4 x 3 pixels; it is kept."},
+      {"on the image", 2, 1, false, false, nullptr},
+      {"on the outer edges of the corner pixels", -0.5, 2.5, false, false, nullptr},
+      {"just beyond the right edge", 3.6, 1, false, false,
+       " load_img_proc() : Center (3.6, 1) lies outside the image of 4 x 3 pixels; it is kept."},
+      {"above the first row", 1, -0.75, false, false,
+       " load_img_proc() : Center (1, -0.75) lies outside the image of 4 x 3 pixels; it is kept."},
+      {"rows reversed: said as the windows show it", 1, 5, true, false,
+       " load_img_proc() : Center (1, -3) lies outside the image of 4 x 3 pixels; it is kept."},
+      {"set by the parameter file", 40, 1, false, true,
+       " load_img_proc() : Center (40, 1) lies outside the image of 4 x 3 pixels; it is kept."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir_.file("a.kes"));
+    state().options.VerticalReverse = c.reverse ? 1 : 0;
+    params().X0 = c.x0;
+    params().Y0 = c.y0;
+    if (c.from_parameter_file) {
+      ASSERT_TRUE(write_text_file(dir_.file("a.kes"), param_file_lines()));
+      params().X0 = 2, params().Y0 = 1;
+    }
+    the_log().clear_history();
+    load_img_proc(path);
+    ASSERT_EQ(img().NoImageFlag, 0);
+    EXPECT_EQ(params().X0, c.x0);
+    if (!c.reverse) {
+      EXPECT_EQ(params().Y0, c.y0);
+    }
+    const Lines said = log();
+    const auto outside = std::count_if(said.begin(), said.end(),
+                                       [](const std::string& l) { return l.find("lies outside") != std::string::npos; });
+    if (!c.line) {
+      EXPECT_EQ(outside, 0);
+      continue;
+    }
+    EXPECT_EQ(outside, 1);
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_EQ(said.back(), c.line);
+    EXPECT_NE(said[said.size() - 2].find("parameter file"), std::string::npos);
+  }
+  state().options.VerticalReverse = 0;
 }
 
 TEST_F(LoaderTest, TheParameterFileOverridesTheHeaderEvenWhenLocked) {

@@ -3,8 +3,9 @@
 
 namespace kestrin::test {
 
-NaxPattern small_pattern(int n, PatternKind kind, const std::string& title) {
+NaxPattern small_pattern(int n, PatternKind kind, const std::string& title, const PatternAxis& axis) {
   NaxPattern p;
+  p.axis = axis;
   for (int i = 0; i < n; ++i) p.values[size_t(i)] = 100 * i + 7;
   p.N = n;
   p.maximum = 100 * (n - 1) + 7;
@@ -13,8 +14,8 @@ NaxPattern small_pattern(int n, PatternKind kind, const std::string& title) {
   return p;
 }
 
-IntegrationParams angle_axis(double begin, double step, int n) {
-  IntegrationParams a;
+PatternAxis angle_axis(double begin, double step, int n) {
+  PatternAxis a;
   a.two_theta_begin = begin;
   a.two_theta_step = step;
   a.two_theta_end = begin + (n - 1) * step;

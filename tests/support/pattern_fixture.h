@@ -18,10 +18,10 @@ inline std::string crlf(const std::vector<std::string>& lines) {
   return out;
 }
 
-// A pattern of n points with I(i) = 100 i + 7, of the given kind.
-NaxPattern small_pattern(int n, PatternKind kind, const std::string& title);
+// A pattern of n points with I(i) = 100 i + 7, of the given kind, made on `axis`.
+NaxPattern small_pattern(int n, PatternKind kind, const std::string& title, const PatternAxis& axis = {});
 // Axis of a 2theta pattern of n points from `begin` by `step`, wavelength 1.5406.
-IntegrationParams angle_axis(double begin, double step, int n);
+PatternAxis angle_axis(double begin, double step, int n);
 // Three peaks whose lines fit their columns.
 PeakList three_peaks();
 // n peaks with distinct values in every field (x, 2theta, d and intensity grow with k).

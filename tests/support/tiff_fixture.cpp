@@ -122,6 +122,16 @@ std::vector<uint8_t> encode_float_samples(const std::vector<float>& values, bool
   return out;
 }
 
+std::vector<uint8_t> float_tiff(const std::vector<float>& values, uint32_t width, uint32_t height) {
+  TiffFixture f;
+  f.width = width;
+  f.height = height;
+  f.bits = 32;
+  f.sample_format = 3;
+  f.samples = encode_float_samples(values, false);
+  return f.build();
+}
+
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -36,6 +36,8 @@ struct TiffFixture {
 
 std::vector<uint8_t> encode_samples(const std::vector<uint16_t>& codes, int bits, bool big_endian);
 std::vector<uint8_t> encode_float_samples(const std::vector<float>& values, bool big_endian);
+// A little-endian float TIFF (32-bit IEEE samples, one strip) of width x height values.
+std::vector<uint8_t> float_tiff(const std::vector<float>& values, uint32_t width, uint32_t height);
 
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> read_bytes(const std::string& path);

@@ -32,6 +32,9 @@ void apply_pattern(const PatternReadResult& r, SharedState& st) {
   p.N = int32_t(r.values.size());
   p.maximum = r.maximum;
   p.set_kind(r.kind);
+  // The axis the file states (begin, end, step, and the wavelength of a WPP file), the
+  // geometry in use for what it does not state.
+  p.axis = PatternAxis::of(st.integration_params);
   st.peak_table = r.peaks;
   st.fit_tables.count = 0;
   IntegrationParams& a = st.integration_params;

@@ -75,9 +75,9 @@ void save_pattern(const std::string& name, const std::string& proc, const double
     return;
   }
   const ImageStore& image = current_image();
-  const PatternSource source{pattern, st.sector_patterns, st.peak_table, st.integration_params, image.ImageFileName};
+  const PatternSource source{pattern, st.sector_patterns, st.peak_table, image.ImageFileName};
   AngleWindow window;
-  if (theta) window = angle_window(pattern, st.integration_params, theta[0], theta[1]);
+  if (theta) window = angle_window(pattern, theta[0], theta[1]);
   std::string error;
   if (!write_file_bytes(name, pattern_file_text(form, source, theta ? &window : nullptr), &error))
     throw std::runtime_error("I/O error writing " + name + ": " + error);

@@ -18,9 +18,7 @@ int32_t point_count(const NaxPattern& p) {
   return std::clamp<int32_t>(p.N, 0, int32_t(std::min<size_t>(p.values.size(), kPatternSize)));
 }
 
-double angle_at(const IntegrationParams& params, int32_t i) {
-  return params.two_theta_begin + double(i) * params.two_theta_step;
-}
+double angle_at(const NaxPattern& p, int32_t i) { return p.axis.two_theta_at(double(i)); }
 
 // The fixed-width intensity fields of the nax, RIETAN and WPP forms: `per_line` values a
 // line, each right-aligned in `width` columns by `format`. The readers cut the lines at
@@ -73,13 +71,14 @@ void put_index_list(std::string& out, const NaxPattern& p) {
 }
 
 void put_rietan(std::string& out, const PatternSource& s) {
-  put_line(out, Format("%6d %8.4f %8.4f", {point_count(s.pattern), s.params.two_theta_begin, s.params.two_theta_step}));
+  const PatternAxis& a = s.pattern.axis;
+  put_line(out, Format("%6d %8.4f %8.4f", {point_count(s.pattern), a.two_theta_begin, a.two_theta_step}));
   put_value_lines(out, s.pattern, kRietanFields);
   put_line(out, s.pattern.PatternTitle);
 }
 
 void put_wpp(std::string& out, const PatternSource& s) {
-  const IntegrationParams& a = s.params;
+  const PatternAxis& a = s.pattern.axis;
   put_line(out, s.pattern.PatternTitle);
   put_line(out, Format("  0  6 %7.5f 0.00000 0.00000 %7.3f %7.3f %7.3f   1.00",
                        {a.wavelength, a.two_theta_begin, a.two_theta_end, a.two_theta_step}));
@@ -88,7 +87,7 @@ void put_wpp(std::string& out, const PatternSource& s) {
 
 void put_angle_list(std::string& out, const PatternSource& s, int32_t lo, int32_t hi) {
   for (int32_t i = lo; i < hi; ++i)
-    put_line(out, Format("%3.6f,%d", {angle_at(s.params, i), s.pattern.values[size_t(i)]}));
+    put_line(out, Format("%3.6f,%d", {angle_at(s.pattern, i), s.pattern.values[size_t(i)]}));
   put_line(out, s.pattern.PatternTitle);
 }
 
@@ -99,7 +98,7 @@ void put_sectors(std::string& out, const PatternSource& s) {
   rows = std::min(rows, kPatternSize);
   const bool angles = s.pattern.has_kind(kFreeSectorAngle);
   for (int32_t i = 0; i < rows; ++i) {
-    std::string line = angles ? Format("%3.6f", {angle_at(s.params, i)}) : Format("%d", {i});
+    std::string line = angles ? Format("%3.6f", {angle_at(s.pattern, i)}) : Format("%d", {i});
     for (size_t k = 0; k < count; ++k) line += Format(",%d", {s.sectors.sectors[k].value(i)});
     put_line(out, line);
   }
@@ -107,13 +106,13 @@ void put_sectors(std::string& out, const PatternSource& s) {
 }
 
 void put_npd_header(std::string& out, const PatternSource& s) {
-  const double step = s.params.two_theta_step;
+  const double begin = s.pattern.axis.two_theta_begin, step = s.pattern.axis.two_theta_step;
   put_line(out, "Record length,27");
   put_line(out, "Sample name," + file_name_of(s.image_file_name));
   for (const char* l : {"Operator name,", "Profile number,pressure marker", "Time,2007-03-14 14:28:21",
                         "Measurement mode,Real"})
     put_line(out, l);
-  put_line(out, "EGC0," + Format("%e", {s.params.two_theta_begin + step}));
+  put_line(out, "EGC0," + Format("%e", {begin + step}));
   put_line(out, "EGC1," + Format("%e", {step}));
   for (const char* l :
        {"EGC2,0.00000E+000", "2Theta(deg),7.9984", "Live time(sec),400.00", "Real time(sec),405.48",
@@ -131,7 +130,7 @@ void put_npd_header(std::string& out, const PatternSource& s) {
 // Pixel patterns carry their point index in the angle column.
 void put_npd_rows(std::string& out, const PatternSource& s, int32_t lo, int32_t hi, bool pad) {
   const bool pixel = s.pattern.has_kind(kPixelHistogram);
-  auto column = [&](int32_t i) { return pixel ? double(i) : angle_at(s.params, i); };
+  auto column = [&](int32_t i) { return pixel ? double(i) : angle_at(s.pattern, i); };
   for (int32_t i = lo; i < hi; ++i)
     put_line(out, Format("%d,%4.6f,%d", {i + 1, column(i), s.pattern.values[size_t(i)]}));
   if (pad)
@@ -197,16 +196,16 @@ std::string_view pattern_form_banner(PatternForm form) {
   return {};
 }
 
-AngleWindow angle_window(const NaxPattern& pattern, const IntegrationParams& params, double theta1, double theta2) {
+AngleWindow angle_window(const NaxPattern& pattern, double theta1, double theta2) {
   const int32_t n = point_count(pattern);
   AngleWindow w{0, n};
   for (int32_t i = 0; i < n; ++i)
-    if (angle_at(params, i) > theta1) {
+    if (angle_at(pattern, i) > theta1) {
       w.lo = std::max(i - 1, 0);
       break;
     }
   for (int32_t i = 0; i < n; ++i)
-    if (angle_at(params, i) > theta2) {
+    if (angle_at(pattern, i) > theta2) {
       w.hi = i;
       break;
     }

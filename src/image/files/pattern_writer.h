@@ -1,6 +1,6 @@
 // The one-dimensional pattern file forms (nax, xy, RIETAN, WPP, RAW, pil, csv, sectoring,
 // NPD): choosing the form from the pattern's kind and the extension, and making the
-// file's text (CR LF lines) from the pattern, its axis and the peak table.
+// file's text (CR LF lines) from the pattern, its own axis and the peak table.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +24,12 @@ PatternForm choose_pattern_form(const NaxPattern& pattern, std::string_view ext)
 // The log banner of a form (" <<<<<   XY format   >>>>>"); empty for kNone.
 std::string_view pattern_form_banner(PatternForm form);
 
-// Everything a pattern file is made from.
+// Everything a pattern file is made from. The angles and the WPP wavelength are the
+// pattern's own (pattern.axis), whatever the parameters hold now.
 struct PatternSource {
   const NaxPattern& pattern;
   const SectorPatterns& sectors;
   const PeakList& peaks;
-  const IntegrationParams& params;
   std::string image_file_name;  // the NPD sample line names it (without folder)
 };
 
@@ -39,7 +39,7 @@ struct AngleWindow {
   int32_t lo = 0;
   int32_t hi = 0;
 };
-AngleWindow angle_window(const NaxPattern& pattern, const IntegrationParams& params, double theta1, double theta2);
+AngleWindow angle_window(const NaxPattern& pattern, double theta1, double theta2);
 
 // The whole file. With a window, the RAW and NPD rows of a 2theta pattern are limited to
 // it and the NPD form ends with an empty line instead of the peak block.

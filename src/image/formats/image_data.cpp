@@ -23,6 +23,7 @@ void ImageData::set_size_unfilled(int32_t width, int32_t height, int32_t bytes_p
   // A buffer too small is let go first: growing it would copy the old codes over.
   if (image_codes.capacity() < size_t(PixelCount)) image_codes = {};
   image_codes.resize(size_t(PixelCount));
+  non_finite = {};
 }
 
 int32_t round_saturated(double v) {
@@ -142,7 +143,9 @@ void scan_statistics_in_order(ImageData& image) {
   const double* lt = image.log_table.data();
   int32_t lin_max = 0, log_max = 0;
   int32_t lin_min = image.LinearSaturation, log_min = image.LogSaturation;
-  for (uint16_t c : image.image_codes) {
+  for (size_t i = 0; i < image.image_codes.size(); ++i) {
+    if (image.is_non_finite(i)) continue;
+    const uint16_t c = image.image_codes[i];
     const double v = it[c];
     if (v > lin_max) {
       lin_max = round_saturated(v);
@@ -182,7 +185,12 @@ bool resolve_end(const std::vector<uint8_t>& seen, const ImageData& s, int32_t r
 // The codes present from one pass over the pixels.
 void scan_statistics(ImageData& image) {
   CodeSet present;
-  present.add(image.image_codes.data(), image.image_codes.size());
+  if (!image.has_non_finite()) {
+    present.add(image.image_codes.data(), image.image_codes.size());
+  } else {
+    for (size_t i = 0; i < image.image_codes.size(); ++i)
+      if (!image.is_non_finite(i)) present.add(&image.image_codes[i], 1);
+  }
   scan_statistics(image, present);
 }
 

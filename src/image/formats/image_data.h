@@ -61,8 +61,16 @@ struct ImageData {
   int32_t LinearMin = 0, LinearMax = 0, LinearSaturation = 0;
   int32_t LogMin = 0, LogMax = 0, LogSaturation = 10000;
 
-  // Sets the size fields and resizes the codes (zero-filled). The caller has checked
-  // 1 <= width, height <= kMaxImageSide.
+  // One byte per pixel (row-major like the codes), 1 where the file held no finite number
+  // (a float TIFF's NaN and infinities); empty when every pixel is a number. Such a pixel
+  // keeps a code for the display, but its intensity is no measurement: the statistics, the
+  // integrations and the searches leave it out as they leave out masked pixels.
+  std::vector<uint8_t> non_finite;
+  bool has_non_finite() const { return !non_finite.empty(); }
+  bool is_non_finite(size_t index) const { return !non_finite.empty() && non_finite[index] != 0; }
+
+  // Sets the size fields and resizes the codes (zero-filled); no pixel is marked non-finite.
+  // The caller has checked 1 <= width, height <= kMaxImageSide.
   void set_size(int32_t width, int32_t height, int32_t bytes_per_pixel);
   // The same, but the codes are left unset: for a decoder that writes every pixel next.
   void set_size_unfilled(int32_t width, int32_t height, int32_t bytes_per_pixel);

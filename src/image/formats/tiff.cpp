@@ -165,33 +165,60 @@ DecodedImage load_integer_image(DecodedImage&& d, std::span<const uint8_t> bytes
   return std::move(d);
 }
 
-// Code = trunc(f + 100) with f clamped to [-100, 65435]; NaN counts as below the range.
-// Returns whether some value was below the range and the smallest such number.
-bool decode_float_pixels(ImageData& image, std::span<const uint8_t> raw, bool big_endian, bool reverse, double& smallest,
-                         CodeSet& present) {
+// What the float decode found beside the codes: the smallest finite value below the range
+// (when there is one) and the pixels that hold no finite number.
+struct FloatFindings {
+  bool below = false;
+  double smallest = 0.0;
+  int64_t nan = 0, plus_inf = 0, minus_inf = 0;
+  int64_t non_finite() const { return nan + plus_inf + minus_inf; }
+};
+
+// Code = trunc(f + 100) with a finite f clamped to [-100, 65435]. NaN and -inf keep code 0
+// and +inf code 65535 for the display, and are marked in the image's non-finite map; only
+// finite pixels' codes go into `present`, so the statistics leave the others out.
+FloatFindings decode_float_pixels(ImageData& image, std::span<const uint8_t> raw, bool big_endian, bool reverse,
+                                  CodeSet& present) {
   constexpr double m = -100.0;
   constexpr double top = 65535.0 + m;
   const size_t w = size_t(image.ImageWidth);
-  bool below = false;
-  smallest = std::numeric_limits<double>::quiet_NaN();
+  FloatFindings found;
+  uint16_t* const first = image.image_codes.data();
   for_each_file_row(image, reverse, [&](uint16_t* dst, int32_t row) {
     const uint8_t* src = raw.data() + size_t(row) * w * 4;
+    bool row_finite = true;
     for (size_t x = 0; x < w; ++x) {
       const uint8_t* p = src + 4 * x;
       const uint32_t u = big_endian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
                                     : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
       double f = ByteReader::bits_to_float(u);
-      if (!(f >= m)) {
-        if (!below || f < smallest || std::isnan(smallest)) smallest = f;
-        below = true;
+      if (!std::isfinite(f)) {
+        if (image.non_finite.empty()) image.non_finite.assign(image.image_codes.size(), 0);
+        image.non_finite[size_t(dst - first) + x] = 1;
+        row_finite = false;
+        if (std::isnan(f)) ++found.nan;
+        else if (f > 0) ++found.plus_inf;
+        else ++found.minus_inf;
+        dst[x] = f > 0 ? uint16_t(65535) : uint16_t(0);
+        continue;
+      }
+      if (f < m) {
+        if (!found.below || f < found.smallest) found.smallest = f;
+        found.below = true;
         f = m;
       }
       if (f > top) f = top;
       dst[x] = uint16_t(f - m);
     }
-    present.add(dst, w);
+    if (row_finite) {
+      present.add(dst, w);
+      return;
+    }
+    const uint8_t* marks = image.non_finite.data() + size_t(dst - first);
+    for (size_t x = 0; x < w; ++x)
+      if (!marks[x]) present.add(dst + x, 1);
   });
-  return below;
+  return found;
 }
 
 double gel_scale(const TiffTags& t) {
@@ -259,11 +286,14 @@ DecodedImage decode_tiff_float_image(std::span<const uint8_t> bytes, const TiffT
   ImageData& image = d.data;
   image.set_size_unfilled(int32_t(tags.image_width), int32_t(tags.image_length), 4);
   build_float_tiff_tables(image);
-  double smallest = 0.0;
   CodeSet present;
-  const bool below = decode_float_pixels(image, raw, tags.big_endian, options.reverse_rows, smallest, present);
+  const FloatFindings found = decode_float_pixels(image, raw, tags.big_endian, options.reverse_rows, present);
   scan_statistics(image, present);
-  if (below) d.log("minimum inten =" + FloatToStr(smallest) + ". out of range");
+  if (found.below) d.log("minimum inten =" + FloatToStr(found.smallest) + ". out of range");
+  if (found.non_finite() > 0)
+    d.log(kFloatLines.because(Format("Pixels that hold no finite number: %d (%d NaN, %d +inf, %d -inf); "
+                                     "integrations, statistics and searches leave them out.",
+                                     {found.non_finite(), found.nan, found.plus_inf, found.minus_inf})));
   d.ok = true;
   return d;
 }

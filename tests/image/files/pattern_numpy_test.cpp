@@ -56,7 +56,7 @@ TEST(PatternNumpy, CommaSeparatedFormsLoadWithSamePositionsAndIntensities) {
                         {"b.csv", kAngleHistogram}};
   for (const Case& c : cases) {
     state().nax_pattern = test::small_pattern(n, c.kind, "title");
-    state().integration_params = test::angle_axis(5.5, 0.013, n);
+    state().nax_pattern.axis = test::angle_axis(5.5, 0.013, n);
     state().peak_table = test::three_peaks();
     Report report;
     save_nax_proc(dir.file(c.name), report);

@@ -22,15 +22,16 @@ PatternReadResult read_as(const std::string& name, const std::string& text) {
 
 struct Written {
   NaxPattern pattern;
-  IntegrationParams axis;
+  PatternAxis axis;
   PeakList peaks;
   std::string text;
 };
 
 Written write_form(const char* ext, PatternKind kind, int n, const PeakList& peaks) {
-  Written w{test::small_pattern(n, kind, "a title"), test::angle_axis(10.0, 0.02, n), peaks, {}};
+  const PatternAxis axis = test::angle_axis(10.0, 0.02, n);
+  Written w{test::small_pattern(n, kind, "a title", axis), axis, peaks, {}};
   const SectorPatterns sectors;
-  w.text = pattern_file_text(choose_pattern_form(w.pattern, ext), {w.pattern, sectors, w.peaks, w.axis, "a.img"});
+  w.text = pattern_file_text(choose_pattern_form(w.pattern, ext), {w.pattern, sectors, w.peaks, "a.img"});
   return w;
 }
 

@@ -34,7 +34,7 @@ TEST(PatternSave, SaysItsStepsIntoTheReportAndAsksNothing) {
   dialogs.set_save_filter_index(2);
   the_log().clear_history();
   state().nax_pattern = test::small_pattern(3, kPixelHistogram, "title");
-  state().integration_params = test::angle_axis(10.0, 0.02, 3);
+  state().nax_pattern.axis = test::angle_axis(10.0, 0.02, 3);
   state().dialog_slots.folder[kSlotPatternSave] = "/old/";
   test::TempDir dir;
   ASSERT_TRUE(write_file_bytes(dir.file("run1.xy"), "old"));

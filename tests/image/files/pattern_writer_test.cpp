@@ -48,15 +48,15 @@ const GoldenCase kGolden[] = {
 };
 
 TEST(PatternWriterGolden, EveryFormWithNoneAndThreePeaks) {
-  const IntegrationParams axis = test::angle_axis(10.0, 0.02, 3);
+  const PatternAxis axis = test::angle_axis(10.0, 0.02, 3);
   const SectorPatterns no_sectors;
   for (const GoldenCase& c : kGolden) {
-    const NaxPattern pattern = small_pattern(c.n, c.kind, "title");
+    const NaxPattern pattern = small_pattern(c.n, c.kind, "title", axis);
     const PatternForm form = choose_pattern_form(pattern, c.ext);
     ASSERT_NE(form, PatternForm::kNone) << c.ext;
     for (bool with_peaks : {false, true}) {
       const PeakList peaks = with_peaks ? test::three_peaks() : PeakList{};
-      const PatternSource source{pattern, no_sectors, peaks, axis, "/data/a.img"};
+      const PatternSource source{pattern, no_sectors, peaks, "/data/a.img"};
       EXPECT_EQ(pattern_file_text(form, source), crlf(c.body) + (with_peaks ? kThreePeaks : kNoPeaks))
           << c.ext << " n=" << c.n << " peaks=" << with_peaks;
     }
@@ -65,7 +65,7 @@ TEST(PatternWriterGolden, EveryFormWithNoneAndThreePeaks) {
 
 TEST(PatternWriterGolden, SectorFormsWriteEverySectorPerRow) {
   const SectorPatterns sectors = test::two_sectors();
-  const IntegrationParams axis = test::angle_axis(10.0, 0.02, 3);
+  const PatternAxis axis = test::angle_axis(10.0, 0.02, 3);
   const PeakList peaks = test::three_peaks();
   struct Case {
     PatternKind kind;
@@ -77,10 +77,10 @@ TEST(PatternWriterGolden, SectorFormsWriteEverySectorPerRow) {
       {kFreeSectorAngle, {"10.000000,1,10", "10.020000,2,20", "10.040000,3,0", "title"}},
   };
   for (const Case& c : cases) {
-    const NaxPattern pattern = small_pattern(3, c.kind, "title");
+    const NaxPattern pattern = small_pattern(3, c.kind, "title", axis);
     const PatternForm form = choose_pattern_form(pattern, ".SEC");
     ASSERT_EQ(form, PatternForm::kSector);
-    EXPECT_EQ(pattern_file_text(form, {pattern, sectors, peaks, axis, ""}), crlf(c.body) + kThreePeaks) << c.kind;
+    EXPECT_EQ(pattern_file_text(form, {pattern, sectors, peaks, ""}), crlf(c.body) + kThreePeaks) << c.kind;
   }
 }
 
@@ -122,10 +122,9 @@ struct NpdFile {
 
 NpdFile npd_of(PatternKind kind, int n, const PeakList& peaks, const AngleWindow* window = nullptr,
                double step = 0.02) {
-  const NaxPattern pattern = small_pattern(n, kind, "title");
+  const NaxPattern pattern = small_pattern(n, kind, "title", test::angle_axis(10.0, step, n));
   const SectorPatterns sectors;
-  const IntegrationParams axis = test::angle_axis(10.0, step, n);
-  const PatternSource source{pattern, sectors, peaks, axis, "/data/img/sample01.img"};
+  const PatternSource source{pattern, sectors, peaks, "/data/img/sample01.img"};
   return {split_lines(pattern_file_text(PatternForm::kNpd, source, window))};
 }
 
@@ -163,8 +162,7 @@ TEST(PatternWriterNpd, PixelPatternCarriesIndexAndHasNoEmptyLineBeforePeaks) {
 
 // Ten points from 10 by 0.5: the window 11.2 to 12.7 keeps 11.0 to 12.5 (indexes 2 to 5).
 TEST(PatternWriterWindow, WindowStartsAtLastPointAtOrBelowEachEnd) {
-  const NaxPattern pattern = small_pattern(10, kAngleHistogram, "t");
-  const IntegrationParams axis = test::angle_axis(10.0, 0.5, 10);
+  const NaxPattern pattern = small_pattern(10, kAngleHistogram, "t", test::angle_axis(10.0, 0.5, 10));
   struct Case {
     double t1, t2;
     int lo, hi;
@@ -172,18 +170,17 @@ TEST(PatternWriterWindow, WindowStartsAtLastPointAtOrBelowEachEnd) {
   const Case cases[] = {{11.2, 12.7, 2, 6}, {11.0, 12.5, 2, 6}, {5.0, 12.7, 0, 6}, {11.2, 99.0, 2, 10},
                         {99.0, 100.0, 0, 10}, {10.0, 14.5, 0, 10}};
   for (const Case& c : cases) {
-    const AngleWindow w = angle_window(pattern, axis, c.t1, c.t2);
+    const AngleWindow w = angle_window(pattern, c.t1, c.t2);
     EXPECT_EQ(w.lo, c.lo) << c.t1 << ' ' << c.t2;
     EXPECT_EQ(w.hi, c.hi) << c.t1 << ' ' << c.t2;
   }
 }
 
 TEST(PatternWriterWindow, RawRowsAndNpdRowsFollowTheWindowAndNpdDropsPeaks) {
-  const NaxPattern pattern = small_pattern(10, kAngleHistogram, "t");
-  const IntegrationParams axis = test::angle_axis(10.0, 0.5, 10);
+  const NaxPattern pattern = small_pattern(10, kAngleHistogram, "t", test::angle_axis(10.0, 0.5, 10));
   const SectorPatterns sectors;
   const PeakList peaks = test::three_peaks();
-  const PatternSource source{pattern, sectors, peaks, axis, "a.img"};
+  const PatternSource source{pattern, sectors, peaks, "a.img"};
   const AngleWindow w{2, 6};
   EXPECT_EQ(pattern_file_text(PatternForm::kRaw, source, &w),
             crlf({"11.000000,207", "11.500000,307", "12.000000,407", "12.500000,507", "t"}) + kThreePeaks);

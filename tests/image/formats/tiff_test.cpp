@@ -233,8 +233,9 @@ TEST_F(TiffReader, FloatsAreClampedOffsetAndReported) {
   for (bool be : {false, true}) {
     ASSERT_EQ(load(float_fixture(v, be, 1).build()), 0);
     EXPECT_EQ(store.image_codes, codes) << be;
-    EXPECT_EQ(log(), (LogLines{" read_tiff_file()", " read_tiff_float_file()",
-                                                "minimum inten =-250. out of range"}));
+    EXPECT_EQ(log(), (LogLines{" read_tiff_file()", " read_tiff_float_file()", "minimum inten =-250. out of range",
+                               " read_tiff_float_file() : Pixels that hold no finite number: 1 (1 NaN, 0 +inf, 0 -inf); "
+                               "integrations, statistics and searches leave them out."}));
     EXPECT_EQ(store.BytesPerPixel, 4);
     EXPECT_EQ(store.intensity_table[0], -100.0);
     EXPECT_EQ(store.intensity_table[112], 12.0);
@@ -250,7 +251,51 @@ TEST_F(TiffReader, FloatsInRangeLogNothingAndNaNAloneIsReported) {
   ASSERT_EQ(load(float_fixture({1, 2, 3, 4}, false).build()), 0);
   EXPECT_EQ(log(), (LogLines{" read_tiff_file()", " read_tiff_float_file()"}));
   ASSERT_EQ(load(float_fixture({1, std::numeric_limits<float>::quiet_NaN(), 3, 4}, false).build()), 0);
-  EXPECT_EQ(log().back(), "minimum inten =NAN. out of range");
+  EXPECT_EQ(log(), (LogLines{" read_tiff_file()", " read_tiff_float_file()",
+                             " read_tiff_float_file() : Pixels that hold no finite number: 1 (1 NaN, 0 +inf, 0 -inf); "
+                             "integrations, statistics and searches leave them out."}));
+}
+
+// NaN and the infinities are no intensities: they keep the codes of the range's ends for the
+// display, are marked (in stored row order) and stay out of the statistics; finite values
+// below the range are still clamped and reported. A finite image marks nothing.
+TEST_F(TiffReader, FloatNonFinitePixelsAreMarkedAndLeftOutOfTheStatistics) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<float> values;
+    bool reverse;
+    std::vector<uint16_t> codes;
+    std::vector<uint8_t> marks;  // empty: none
+    int32_t min, max;
+    LogLines lines;  // after the two reader names
+  };
+  const std::string no_number = " read_tiff_float_file() : Pixels that hold no finite number: ";
+  const std::string left_out = "; integrations, statistics and searches leave them out.";
+  const Case cases[] = {
+      {"finite", {10, 20, 5000, 30}, false, {110, 120, 5100, 130}, {}, 10, 5000, {}},
+      {"+inf and NaN", {10, inf, 5000, nan}, false, {110, 65535, 5100, 0}, {0, 1, 0, 1}, 10, 5000,
+       {no_number + "2 (1 NaN, 1 +inf, 0 -inf)" + left_out}},
+      {"-inf beside a value below the range", {-inf, 20, -250, 30}, false, {0, 120, 0, 130}, {1, 0, 0, 0}, -100, 30,
+       {"minimum inten =-250. out of range", no_number + "1 (0 NaN, 0 +inf, 1 -inf)" + left_out}},
+      {"rows reversed", {nan, 1, 2, 3, 4, 5, inf, 7}, true, {104, 105, 65535, 107, 0, 101, 102, 103},
+       {0, 0, 1, 0, 1, 0, 0, 0}, 1, 7, {no_number + "2 (1 NaN, 1 +inf, 0 -inf)" + left_out}},
+      {"nothing but NaN", {nan, nan, nan, nan}, false, {0, 0, 0, 0}, {1, 1, 1, 1}, 65435, 0,
+       {no_number + "4 (4 NaN, 0 +inf, 0 -inf)" + left_out}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    options.reverse_rows = c.reverse;
+    ASSERT_EQ(load(float_fixture(c.values, false).build()), 0);
+    EXPECT_EQ(store.image_codes, c.codes);
+    EXPECT_EQ(store.non_finite, c.marks);
+    EXPECT_EQ(store.LinearMin, c.min);
+    EXPECT_EQ(store.LinearMax, c.max);
+    LogLines lines = {" read_tiff_file()", " read_tiff_float_file()"};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(log(), lines);
+  }
+  options.reverse_rows = false;
 }
 
 TEST_F(TiffReader, FloatReaderRefusesShortAndForeignLayouts) {

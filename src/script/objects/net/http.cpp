@@ -74,7 +74,8 @@ bool is_control(char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch ==
 void refuse_controls(std::string_view text, const char* what, bool blanks_too) {
   refuse_line_breaks(text, what);
   for (const char ch : text)
-    if (is_control(ch) || (blanks_too && ch == ' ')) throw ELocalError(std::string("control byte in the request ") + what);
+    if (is_control(ch) || (blanks_too && ch == ' '))
+      throw ELocalError(std::string("control byte in the request ") + what);
 }
 
 // A header name is a token: never empty, without ":" and without blanks or control bytes.
@@ -392,7 +393,8 @@ bool TnHTTP::SameOrigin(const std::string& a_url, const std::string& b_url) {
 void TnHTTP::FollowRedirect(const std::string& from, const std::string& to, std::string& method, std::string& body) {
   const std::string scheme = scheme_of(ParseURL(without_fragment(to)));
   if (scheme != "http" && scheme != "https") throw ELocalError("redirect to another protocol: " + to);
-  const bool to_get = (ReplyCode == 303 && method != "HEAD") || ((ReplyCode == 301 || ReplyCode == 302) && method == "POST");
+  const bool to_get =
+      (ReplyCode == 303 && method != "HEAD") || ((ReplyCode == 301 || ReplyCode == 302) && method == "POST");
   if (to_get) {
     method = "GET";
     body.clear();

@@ -91,7 +91,8 @@ TEST(HttpObjects, ResponseHeaderNamesLiveBesideTheMethods) {
     println(text.split("\n")[0] + " " + (text == r.toString()) + " " + (text.indexOf("\nclear: c\n") > 0) +
             " " + (text.indexOf("\n__proto__: p\n") > 0));
     // Each name once, methods and properties included, in for-in and in getKeys.
-    var listed = "", keys = r.getKeys(), wanted = ["clear", "tostring", "__proto__", "constructor", "getkeys", "code", "x-plain", "getKeys"];
+    var listed = "", keys = r.getKeys();
+    var wanted = ["clear", "tostring", "__proto__", "constructor", "getkeys", "code", "x-plain", "getKeys"];
     for (var i = 0; i < wanted.length; i++) {
       var inFor = 0, inKeys = 0;
       for (var name in r) if (name == wanted[i]) inFor++;
@@ -245,7 +246,8 @@ TEST(HttpObjects, KestrinScriptKeepsTheRules) {
   )"));
   std::string script;
   ASSERT_TRUE(read_file_bytes(dir.file("redirects.js"), script));
-  ASSERT_TRUE(write_file_bytes(dir.file("redirects.js"), replace_all(replace_all(script, "@A@", host_a), "@B@", host_b)));
+  script = replace_all(replace_all(script, "@A@", host_a), "@B@", host_b);
+  ASSERT_TRUE(write_file_bytes(dir.file("redirects.js"), script));
   std::string out;
   EXPECT_EQ(test::run_command(std::string(KESTRIN_BINARY_DIR) + "/tests/harness/kestrin-script '" +
                                   dir.file("redirects.js") + "' 2>/dev/null",

@@ -5,6 +5,7 @@
 // relative Location leads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,10 @@ constexpr const char* kOtherHost = "127.0.0.2";
 const std::string kOk = "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok";
 
 std::string port_of(const ScriptedPeer& peer) { return std::to_string(peer.port()); }
+
+std::string redirect_to(const std::string& location) {
+  return "HTTP/1.0 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n";
+}
 
 // The request line of a request, without its CR LF.
 std::string request_line(const std::string& request) { return request.substr(0, request.find("\r\n")); }
@@ -150,9 +155,9 @@ TEST(HttpRedirects, ProxyAuthorizationGoesOnlyToTheProxy) {
       }
       // The origin, or the proxy that answers for every origin (nothing listens at port 9).
       ScriptedPeer server;
-      const std::string location =
-          c.other_origin ? "http://127.0.0.2:" + (direct_elsewhere ? port_of(other) : std::string("9")) + "/next" : "/next";
-      server.ReadUntil("\r\n\r\n").Send("HTTP/1.0 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
+      const std::string far_port = direct_elsewhere ? port_of(other) : std::string("9");
+      const std::string location = c.other_origin ? "http://127.0.0.2:" + far_port + "/next" : "/next";
+      server.ReadUntil("\r\n\r\n").Send(redirect_to(location));
       server.NextConnection().ReadUntil("\r\n\r\n").Send(kOk);
       server.Start(direct_elsewhere ? 1 : 2);
       std::unique_ptr<TnHTTP> http = tls_client ? std::make_unique<TnHTTPS>(65536) : std::make_unique<TnHTTP>(65536);
@@ -200,7 +205,7 @@ TEST(HttpRedirects, RelativeLocationsLeadWhereTheyPoint) {
       return text;
     };
     ScriptedPeer first;
-    first.ReadUntil("\r\n\r\n").Send("HTTP/1.0 302 Found\r\nLocation: " + far(c.location) + "\r\nContent-Length: 0\r\n\r\n");
+    first.ReadUntil("\r\n\r\n").Send(redirect_to(far(c.location)));
     first.NextConnection().ReadUntil("\r\n\r\n").Send(kOk);
     first.Start(c.elsewhere ? 1 : 2);
     TnHTTP http(65536);

@@ -231,7 +231,7 @@ void InternetTransport::StartBody(const std::string& block) {
   body_ = HttpBodyDecoder::ForResponse(method_ == "HEAD", status_of(first_line(block)), chunked, length.length());
 }
 
-size_t InternetTransport::read(char* buffer, size_t length) {
+size_t InternetTransport::read(char* buffer, size_t length, Deadline until) {
   rawHeaders();
   while (length > 0 && !eof_ && !body_.Done()) {
     const size_t limit = body_.ReadLimit(length);
@@ -241,7 +241,7 @@ size_t InternetTransport::read(char* buffer, size_t length) {
       std::memcpy(buffer, pending_.data() + pending_pos_, n);
       pending_pos_ += n;
     } else {
-      n = ReadRaw(buffer, limit, NextDeadline());
+      n = ReadRaw(buffer, limit, std::min(NextDeadline(), until));
       if (n == 0) {
         eof_ = true;
         if (!body_.CompleteAtClose())

@@ -49,8 +49,9 @@ public:
   // on the first call; interim 1xx responses are skipped).
   const std::string& rawHeaders();
   // Up to `length` body bytes, 0 at the end of the body. A body cut short by the peer
-  // throws ERROR_INTERNET_CONNECTION_ABORTED.
-  size_t read(char* buffer, size_t length);
+  // throws ERROR_INTERNET_CONNECTION_ABORTED. Each read waits up to the time-out, and never
+  // past `until` (ERROR_INTERNET_TIMEOUT).
+  size_t read(char* buffer, size_t length, Deadline until = Deadline::max());
   // Closes the connection; the session may connect again.
   void close();
 

@@ -2,6 +2,8 @@
 #include "script/objects/http_object.h"
 
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,35 @@ constexpr PropDef kResponseProps[] = {{"code", GetCode, nullptr}, {"text", GetHt
 void RClear(TJObject& self, TJValueList&, Value& result) {
   ResponseOf(self).ClearResponse();
   result = Value::Object(&self);
+}
+
+// Appends the names of `more` that `names` does not hold yet (a response may have
+// thousands of header names).
+void AppendNewNames(std::vector<StrRef>& names, const std::vector<StrRef>& more) {
+  std::unordered_set<std::string_view> seen;
+  for (const StrRef& name : names) seen.insert(name.view());
+  for (const StrRef& name : more)
+    if (seen.insert(name.view()).second) names.push_back(name);
+}
+
+void AppendProperties(TJObject& self, std::vector<StrRef>& names) {
+  std::vector<StrRef> props;
+  if (PublishedProperties* p = self.Published()) p->ListNames(props, false);
+  AppendNewNames(names, props);
+}
+
+// getKeys lists the header names too, beside the members and properties.
+void RGetKeys(TJObject& self, TJValueList&, Value& result) {
+  std::vector<StrRef> names, data;
+  self.GetMemberNames(names, 0, 0);
+  ResponseOf(self).GetDataNames(data);
+  AppendNewNames(names, data);
+  TJObject::SortMemberNames(names);
+  AppendProperties(self, names);
+  if (!self.Engine()) return;
+  TJValueList items;
+  for (const StrRef& name : names) items.AddString(name);
+  result = self.Engine()->NewArray(items);
 }
 
 // ---- HTTP ----
@@ -200,20 +231,67 @@ TJResponseObject::TJResponseObject(BaseEngine* engine)
 }
 
 const ClassInfo& TJResponseObject::Class() const {
-  static const ClassInfo info(&BaseClass(), {{"clear", RClear}});
+  static const ClassInfo info(&BaseClass(), {{"clear", RClear}, {"getKeys", RGetKeys}});
   return info;
 }
 
 TJCookieObject* TJResponseObject::CookieObject() const { return static_cast<TJCookieObject*>(cookie_.object()); }
 
 StrRef TJResponseObject::ToString(const Value*) {
-  return StrRef("HTTP/" + version + " " + std::to_string(code) + " " + text + "\r\n" + HeaderLines(*this));
+  std::vector<StrRef> names;
+  GetDataNames(names);
+  std::string lines;
+  for (const StrRef& name : names) {
+    lines += name.view();
+    lines += ": ";
+    lines += DataValue(name);
+    lines += "\r\n";
+  }
+  return StrRef("HTTP/" + version + " " + std::to_string(code) + " " + text + "\r\n" + lines);
+}
+
+bool TJResponseObject::GetValueImpl(const StrRef& name, Value& out, const Value* param) {
+  if (TJObject::GetValueImpl(name, out, param)) return true;
+  const std::string* value = Dead() ? nullptr : headers_.Find(name.view());
+  if (!value) return false;
+  out = Value::String(StrRef(*value));
+  return true;
+}
+
+bool TJResponseObject::HasKey(const StrRef& name) { return TJObject::HasKey(name) || headers_.HasKey(name.view()); }
+
+bool TJResponseObject::RemoveKey(const StrRef& name) {
+  if (headers_.Remove(name.view())) return true;
+  return TJObject::RemoveKey(name);
+}
+
+void TJResponseObject::GetDataNames(std::vector<StrRef>& out) {
+  std::vector<StrRef> names, headers;
+  GetMemberNames(names, 0, KindBit(vtFunction));
+  for (const std::string& header : headers_.Keys()) headers.emplace_back(header);
+  AppendNewNames(names, headers);
+  SortMemberNames(names);
+  out.insert(out.end(), names.begin(), names.end());
+}
+
+std::string TJResponseObject::DataValue(const StrRef& name) {
+  PropertyMap::Entry* member = members().Find(name);
+  if (member && !member->removed() && member->value.type() != vtFunction) return ValueToStdString(member->value);
+  return headers_.GetValue(name.view());
+}
+
+void TJResponseObject::GetPropertyNames(std::vector<StrRef>& out) {
+  std::vector<StrRef> names;
+  GetDataNames(names);
+  AppendProperties(*this, names);
+  out.insert(out.end(), names.begin(), names.end());
 }
 
 void TJResponseObject::Fill(const TnHTTP& client) {
   ClearDataMembers();
+  headers_.Clear();
   const TResponseHeader& headers = client.ResponseHeader;
-  for (const std::string& name : headers.Headers.Keys()) StoreMember(StrRef(name), Value::String(StrRef(headers.GetHeader(name))));
+  for (const std::string& name : headers.Headers.Keys()) headers_.SetValue(name, headers.GetHeader(name));
   code = client.ReplyCode;
   text = client.ReplyText;
   version = headers.Version;
@@ -222,6 +300,7 @@ void TJResponseObject::Fill(const TnHTTP& client) {
 
 void TJResponseObject::ClearResponse() {
   ClearDataMembers();
+  headers_.Clear();
   code = 999;
   text.clear();
   version.clear();

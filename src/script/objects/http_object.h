@@ -24,6 +24,9 @@ public:
   void CopyTo(TRequestHeader& headers);
 };
 
+// The headers of a response are kept apart from the object's members: a header is read by
+// its name, but the methods, properties and the script's own members ("clear", "toString",
+// "code") come first, so no server can replace them.
 class TJResponseObject : public TJObject {
 public:
   explicit TJResponseObject(BaseEngine* engine);
@@ -32,8 +35,16 @@ public:
   void OnKill() override { cookie_ = Value(); }
   // "HTTP/" version, code and text, then the header lines.
   StrRef ToString(const Value*) override;
+  bool GetValueImpl(const StrRef& name, Value& out, const Value* param) override;
+  bool HasKey(const StrRef& name) override;
+  bool RemoveKey(const StrRef& name) override;
+  void GetPropertyNames(std::vector<StrRef>& out) override;
+  // The script's data members and the header names, in member-table order.
+  void GetDataNames(std::vector<StrRef>& out);
+  // The value of a data name: the script's member, else the header.
+  std::string DataValue(const StrRef& name);
 
-  // The status line, the headers (as members) and the cookies of the client's last
+  // The status line, the headers (read by name) and the cookies of the client's last
   // response.
   void Fill(const TnHTTP& client);
   // No headers, code 999, no text, version or cookies.
@@ -48,6 +59,7 @@ private:
   TJCookieObject* CookieObject() const;
   Value cookie_;
   PropTable props_;
+  TStringHashTable headers_{13, false};
 };
 
 class TJHTTPObject : public TJBaseSocketObject {

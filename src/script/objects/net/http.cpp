@@ -2,11 +2,15 @@
 // time budget, the redirect loop and the framed body.
 #include "script/objects/net/http.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "base/convert.h"
 #include "base/cp932.h"
 #include "base/paths.h"
 #include "base/text_file.h"
 #include "base/url_coding.h"
+#include "platform/net/wsa_errors.h"
 #include "script/core/script_string.h"
 #include "script/objects/net/socket_errors.h"
 #include "script/objects/net/status_texts.h"
@@ -63,6 +67,56 @@ void refuse_line_breaks(std::string_view text, const char* what) {
     throw ELocalError(std::string("line break in the request ") + what);
 }
 
+bool is_control(char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f; }
+
+// Other control bytes have no place in a request head either (a server may take a tab or
+// a vertical tab for a blank), and a blank would split the request line or a header name.
+void refuse_controls(std::string_view text, const char* what, bool blanks_too) {
+  refuse_line_breaks(text, what);
+  for (const char ch : text)
+    if (is_control(ch) || (blanks_too && ch == ' '))
+      throw ELocalError(std::string("control byte in the request ") + what);
+}
+
+// A header name is a token: never empty, without ":" and without blanks or control bytes.
+void refuse_bad_header_name(std::string_view name) {
+  refuse_controls(name, "header name", true);
+  if (name.empty() || name.find(':') != std::string_view::npos) throw ELocalError("invalid request header name");
+}
+
+// A blank in a request target becomes "%20", as it would split the request line.
+std::string encode_blanks(std::string text) {
+  for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 3)) text.replace(at, 1, "%20");
+  return text;
+}
+
+// The time a response body may take in all: the time-out, and one second more for every
+// kBodyBytesPerSecond bytes of its announced length, or of the bytes received when they are
+// more (a body without a length). A body arriving at least that fast on average is never
+// cut off, however large; one that trickles in ends. A time-out of 0 sets no bound.
+constexpr int64_t kBodyBytesPerSecond = 1024;
+
+class BodyTimeBudget {
+public:
+  using Clock = std::chrono::steady_clock;
+  BodyTimeBudget(int timeout_seconds, int64_t length)
+      : start_(Clock::now()), timeout_(timeout_seconds), length_(std::max<int64_t>(length, 0)) {}
+  void Received(size_t n) { received_ += static_cast<int64_t>(n); }
+  Clock::time_point Deadline() const {
+    if (timeout_ <= 0) return Clock::time_point::max();
+    const double seconds = timeout_ + static_cast<double>(std::max(length_, received_)) / kBodyBytesPerSecond;
+    if (seconds > 1e9) return Clock::time_point::max();  // beyond any transfer, and beyond the clock's range
+    return start_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  }
+  bool Expired() const { return Clock::now() >= Deadline(); }
+
+private:
+  Clock::time_point start_;
+  int timeout_;
+  int64_t length_;
+  int64_t received_ = 0;
+};
+
 // The URL without its fragment: "#..." names a place in the document and is never sent.
 std::string without_fragment(const std::string& url) { return url.substr(0, url.find('#')); }
 
@@ -94,6 +148,7 @@ TUrlInfo TnHTTP::PrepareRequest(const std::string& url, std::string& method, con
   CurrentURL = url;
   if (method.empty()) method = "GET";
   RequestMethod = method;
+  body_follows_ = false;
   Cancelled = TimedOut = false;
   const TUrlInfo parsed = ParseURL(without_fragment(url));
   RequestHeader.SetHost(GetHostAndPort(without_fragment(url)));
@@ -118,11 +173,12 @@ TUrlInfo TnHTTP::PrepareRequest(const std::string& url, std::string& method, con
 }
 
 void TnHTTP::CheckRequestHead(const TUrlInfo& info, const std::string& method) const {
-  refuse_line_breaks(info.Url, "URL");
-  refuse_line_breaks(method, "method");
-  refuse_line_breaks(Version, "version");
+  refuse_controls(info.Url, "URL", false);
+  refuse_controls(info.Host, "host", true);
+  refuse_controls(method, "method", true);
+  refuse_controls(Version, "version", true);
   RequestHeader.Headers.ForEach([](const std::string& name, const std::string& value) {
-    refuse_line_breaks(name, "header name");
+    refuse_bad_header_name(name);
     refuse_line_breaks(value, "header value");
   });
   // "http://a:1\\@b/" names host a for some readers and b for others: neither is guessed.
@@ -132,7 +188,18 @@ void TnHTTP::CheckRequestHead(const TUrlInfo& info, const std::string& method) c
 std::string TnHTTP::RequestPath(const TUrlInfo& info) const {
   std::string path = UTF8Path ? cp932_to_utf8(info.Path) : info.Path;
   if (EncodePath && !HasPercentEscape(path)) path = EncodeURI(path);
-  return path;
+  return encode_blanks(std::move(path));
+}
+
+std::vector<std::string> TnHTTP::RequestHeaderLines(bool to_proxy) const {
+  std::vector<std::string> lines = RequestHeader.WriteTo();
+  if (!to_proxy) std::erase_if(lines, [](const std::string& line) { return IsProxyAuthorizationLine(line); });
+  return lines;
+}
+
+bool TnHTTP::IsProxyAuthorizationLine(const std::string& line) {
+  constexpr std::string_view kName = "Proxy-Authorization:";
+  return line.size() >= kName.size() && iequals(std::string_view(line).substr(0, kName.size()), kName);
 }
 
 void TnHTTP::SendRequest(const std::string& url, const std::string& method_in, const std::string& body) {
@@ -154,12 +221,14 @@ void TnHTTP::SendRequest(const std::string& url, const std::string& method_in, c
     port = info.Port.empty() ? "80" : info.Port;
   }
   if (target.empty()) target = "/";
-  refuse_line_breaks(target, "URL");  // a proxy chain is folded into it
+  target = encode_blanks(std::move(target));
+  refuse_controls(target, "URL", false);  // a proxy chain is folded into it
   Host = host;
   Port = PortNumber(port, 80);
   Connect();
   Status(2, [] { return "rtn>" + T().sending_request; });
-  std::vector<std::string> lines = RequestHeader.WriteTo();
+  // Proxy-Authorization is for the proxy: a direct request leaves it out.
+  std::vector<std::string> lines = RequestHeaderLines(!Proxy.empty());
   lines.insert(lines.begin(), method + " " + target + " HTTP/" + Version);
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -246,6 +315,7 @@ void TnHTTP::ParseResponseLine(const std::string& line) {
 }
 
 void TnHTTP::FinishResponse() {
+  body_follows_ = true;
   if (OnResponseHeader) OnResponseHeader(*this, CurrentURL, Proxy, ReplyText, Location, ReplyCode, ResponseHeader);
   if (ResponseHeader.HasHeader("content-location"))
     Location = ResolveURL(CurrentURL, ResponseHeader.GetHeader("content-location"));
@@ -261,13 +331,22 @@ void TnHTTP::FinishResponse() {
 }
 
 void TnHTTP::ReadBody(TnStream& sink) {
+  // The body as a whole gets its time budget; each read keeps the time-out of its own too.
+  BodyTimeBudget budget(Timeout, content_length_.length());
+  struct ClearDeadline {
+    TnSocket& socket;
+    ~ClearDeadline() { socket.ClearReceiveDeadline(); }
+  } clear_deadline{*this};
   while (!BodyFraming.Done()) {
+    if (budget.Expired()) RaiseBodyTimeout();
+    SetReceiveDeadline(budget.Deadline());
     const int want = static_cast<int>(BodyFraming.ReadLimit(static_cast<size_t>(BufferSize)));
     // A sink in memory gives room at its end: the body is received and decoded there.
     char* room = sink.Room(static_cast<size_t>(want));
     char* into = room ? room : Buffer();
     const int n = Receive(into, want);
     if (n > 0) {
+      budget.Received(static_cast<size_t>(n));
       size_t body = 0;
       try {
         body = BodyFraming.Decode(into, static_cast<size_t>(n));
@@ -283,31 +362,56 @@ void TnHTTP::ReadBody(TnStream& sink) {
   }
 }
 
-bool TnHTTP::IsRedirect() const {
+void TnHTTP::RaiseBodyTimeout() {
+  TimedOut = true;
+  ReportFailure(net::WSAETIMEDOUT, "recv timeout");
+  throw ESocketTimeout("socket timeout");
+}
+
+// A 307 or 308 keeps the method and the body; to another origin the body does not go, so
+// such a redirect is not followed: the request ends with it, and the script may follow it.
+bool TnHTTP::IsRedirect(const std::string& from, const std::string& method, const std::string& body) const {
   switch (ReplyCode) {
-    case 301: case 302: case 303: case 307: case 308:
+    case 301: case 302: case 303:
       return ResponseHeader.HasHeader("location");
+    case 307: case 308:
+      return ResponseHeader.HasHeader("location") && (!HasRequestBody(method, body) || SameOrigin(from, Location));
     default:
       return false;
   }
 }
 
+bool TnHTTP::SameOrigin(const std::string& a_url, const std::string& b_url) {
+  const TUrlInfo a = ParseURL(without_fragment(a_url)), b = ParseURL(without_fragment(b_url));
+  return scheme_of(a) == scheme_of(b) && a.Host == b.Host && effective_port(a) == effective_port(b);
+}
+
 // A redirect goes on only over http or https. Credentials and cookies, from the URL or
-// set by the script, go only to the scheme, host and port they were meant for.
-void TnHTTP::FollowRedirect(const std::string& from, const std::string& to) {
-  const TUrlInfo a = ParseURL(without_fragment(from)), b = ParseURL(without_fragment(to));
-  const std::string scheme_a = scheme_of(a), scheme_b = scheme_of(b);
-  if (scheme_b != "http" && scheme_b != "https") throw ELocalError("redirect to another protocol: " + to);
-  if (scheme_a == scheme_b && a.Host == b.Host && effective_port(a) == effective_port(b)) return;
+// set by the script, go only to the scheme, host and port they were meant for; so does
+// a proxy's authorization. A 303, and a 301 or 302 answering a POST, go on with a GET
+// without the body (as browsers and curl do).
+void TnHTTP::FollowRedirect(const std::string& from, const std::string& to, std::string& method, std::string& body) {
+  const std::string scheme = scheme_of(ParseURL(without_fragment(to)));
+  if (scheme != "http" && scheme != "https") throw ELocalError("redirect to another protocol: " + to);
+  const bool to_get =
+      (ReplyCode == 303 && method != "HEAD") || ((ReplyCode == 301 || ReplyCode == 302) && method == "POST");
+  if (to_get) {
+    method = "GET";
+    body.clear();
+    RequestHeader.Headers.Remove("Content-Type");  // it described the body
+  }
+  if (SameOrigin(from, to)) return;
   RequestHeader.Headers.Remove("Authorization");
+  RequestHeader.Headers.Remove("Proxy-Authorization");
   RequestHeader.Headers.Remove("Cookie");
   RequestHeader.User.clear();
   RequestHeader.Password.clear();
 }
 
-void TnHTTP::Request(Kind kind, const std::string& url, const std::string& body,
+void TnHTTP::Request(Kind kind, const std::string& url, const std::string& request_body,
                      const std::function<void()>& read_body) {
-  const char* method = kind == Kind::Head ? "HEAD" : kind == Kind::Post ? "POST" : "GET";
+  std::string method = kind == Kind::Head ? "HEAD" : kind == Kind::Post ? "POST" : "GET";
+  std::string body = request_body;
   const std::string& start_text = kind == Kind::Head ? T().head : kind == Kind::Post ? T().post : T().get;
   const std::string& fail_text = kind == Kind::Head ? T().head_failed : kind == Kind::Post ? T().post_failed : T().get_failed;
   Status(1, [&] { return "nfo>" + url + start_text; });
@@ -318,7 +422,7 @@ void TnHTTP::Request(Kind kind, const std::string& url, const std::string& body,
       try {
         SendRequest(current, method, body);
         ReadResponse();
-        if (IsRedirect()) {
+        if (IsRedirect(current, method, body)) {
           if (kind != Kind::Head && AutoRedirect) done = false;
           else if (OnRedirect) OnRedirect(*this, done, Location);
         }
@@ -330,7 +434,7 @@ void TnHTTP::Request(Kind kind, const std::string& url, const std::string& body,
       Disconnect();
       if (done) break;
       if (redirects >= kMaxRedirects) throw ELocalError("too many redirects");
-      FollowRedirect(current, Location);
+      FollowRedirect(current, Location, method, body);
       current = Location;
       Status(1, [&] { return "nfo>" + current + T().redirecting; });
     }
@@ -353,6 +457,18 @@ void TnHTTP::Get(const std::string& url, std::string& data) {
 void TnHTTP::Get(const std::string& url, TnStream& sink) {
   Request(Kind::Get, url, std::string(), [&] { ReadBody(sink); });
 }
+
+// After a response's header block the framed body goes to the file, which it replaces only
+// once complete; before one (or once the request has closed its connection), everything
+// until the close does.
+void TnHTTP::CaptureFile(const std::string& file_name) {
+  TnReplacingFileStream file(file_name);
+  if (body_follows_ && Connected) ReadBody(file);
+  else CaptureRest(file);
+  file.Commit();
+}
+
+void TnHTTP::CaptureRest(TnStream& sink) { ReceiveToStream(Socket, sink, 0, -1); }
 
 void TnHTTP::GetFile(const std::string& url, const std::string& file_name) {
   Request(Kind::Get, url, std::string(), [&] {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/net/http_body.h"
 #include "script/objects/net/http_headers.h"
@@ -60,6 +61,9 @@ public:
   void Get(const std::string& url, TnStream& sink);
   // The body replaces `file_name` only once it is complete.
   void GetFile(const std::string& url, const std::string& file_name);
+  // After a response's header block its framed body, else everything until the close; the
+  // file is replaced only once that is complete.
+  void CaptureFile(const std::string& file_name) override;
   void Head(const std::string& url);
   void Post(const std::string& url, const std::string& body, std::string& data);
   void Post(const std::string& url, const std::string& body, TnStream& sink);
@@ -81,8 +85,15 @@ protected:
   // After the header block: OnResponseHeader, Location, lengths, file name, the 401 event,
   // EProtocolError for a status of 400 or more.
   void FinishResponse();
-  // Reads the rest of the body through `framing` into `sink`.
+  // Reads the rest of the body through `framing` into `sink`, within the body's time
+  // budget (the time-out plus a second for every 1024 bytes announced or received).
   void ReadBody(TnStream& sink);
+  // The body outlived its budget: the client's time-out error.
+  virtual void RaiseBodyTimeout();
+  // What CaptureFile takes before any response: everything until the close.
+  virtual void CaptureRest(TnStream& sink);
+  // The header lines of the request; Proxy-Authorization only for a proxy.
+  std::vector<std::string> RequestHeaderLines(bool to_proxy) const;
 
   net::HttpBodyDecoder BodyFraming;  // the framing of the last response's body
   std::string RequestMethod;         // the method of the request in progress
@@ -100,14 +111,23 @@ private:
   // The redirect loop around SendRequest and ReadResponse; `read_body` takes the final
   // response's body (none for HEAD).
   void Request(Kind kind, const std::string& url, const std::string& body, const std::function<void()>& read_body);
-  bool IsRedirect() const;
-  void FollowRedirect(const std::string& from, const std::string& to);
+  // The response is a redirect to follow for a request of `method` and `body` to `from`.
+  bool IsRedirect(const std::string& from, const std::string& method, const std::string& body) const;
+  // Same scheme, host and port.
+  static bool SameOrigin(const std::string& a, const std::string& b);
+  static bool IsProxyAuthorizationLine(const std::string& line);
+  // Refuses another protocol; turns `method` and `body` into those of the next request and
+  // drops what may not go to another origin.
+  void FollowRedirect(const std::string& from, const std::string& to, std::string& method, std::string& body);
   // Refuses (ELocalError) a request whose head a URL, method, version or header could
-  // break into more lines, and a URL whose host part ends in a backslash.
+  // break into more lines, a control byte in the URL, a blank in its host, the method or
+  // the version, a header name that is no token, and a URL whose host part ends in a
+  // backslash.
   void CheckRequestHead(const TUrlInfo& info, const std::string& method) const;
   net::ContentLengthField content_length_;
   bool chunked_ = false;
   bool status_unreadable_ = false;
+  bool body_follows_ = false;  // a response's header block was read: its body comes next
 };
 
 }  // namespace kestrin::script

@@ -89,7 +89,9 @@ void TnHTTPS::SendRequest(const std::string& url, const std::string& method_in, 
   Status(2, [] { return "rtn>" + T().sending_request; });
   SendCommand(method + " " + path + " HTTP/" + Version, true);
   std::string header_text;
-  for (const std::string& line : RequestHeader.WriteTo()) {
+  // Through a proxy's tunnel the headers reach the server itself: Proxy-Authorization goes
+  // only in a plain request to the proxy.
+  for (const std::string& line : RequestHeaderLines(!Proxy.empty() && !secure)) {
     SendCommand(line, true);
     header_text += line + "\r\n";
   }
@@ -125,7 +127,7 @@ int TnHTTPS::ReadChunk(void* buf, int len) {
   Disconnected = true;
   size_t n = 0;
   try {
-    n = Transport().read(static_cast<char*>(buf), static_cast<size_t>(std::max(len, 0)));
+    n = Transport().read(static_cast<char*>(buf), static_cast<size_t>(std::max(len, 0)), ReceiveDeadline());
   } catch (const net::InternetError& e) {
     LastError = e.code();
     Status(2, [] { return std::string("err>socket error"); });
@@ -155,12 +157,13 @@ void TnHTTPS::ReadChunksTo(TnStream& stream, int count) {
   }
 }
 
-void TnHTTPS::CaptureFile(const std::string& file_name) {
-  TSafeFileStream file;
-  file.Open(file_name, fmOpenWrite | fmShareDenyWrite, true);
-  file.SetSize(0);
-  TnFileStream stream(file);
-  ReadChunksTo(stream, -1);
+void TnHTTPS::CaptureRest(TnStream& sink) { ReadChunksTo(sink, -1); }
+
+void TnHTTPS::RaiseBodyTimeout() {
+  LastError = net::ERROR_INTERNET_TIMEOUT;
+  Status(2, [] { return std::string("err>socket error"); });
+  if (OnError) OnError(*this, LastError, "receive timed out");
+  throw ESocketError(LastError);
 }
 
 void TnHTTPS::CaptureStream(TnStream& stream, int count) {

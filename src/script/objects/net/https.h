@@ -22,7 +22,6 @@ public:
   bool IsDisconnected(int sock) override;
   int Receive(void* buf, int len) override;
   void Cancel() override;
-  void CaptureFile(const std::string& file_name) override;
   void CaptureStream(TnStream& stream, int count) override;
   void Read(std::string& s, int count) override;
   void Connect() override;
@@ -37,6 +36,10 @@ public:
 
   // Up to `len` body bytes from the transport; fires OnRead.
   int ReadChunk(void* buf, int len);
+
+protected:
+  void RaiseBodyTimeout() override;
+  void CaptureRest(TnStream& sink) override;
 
 private:
   net::InternetTransport& Transport();

@@ -132,6 +132,7 @@ public:
   using Clock = std::chrono::steady_clock;
   void SetReceiveDeadline(Clock::time_point deadline) { receive_deadline_ = deadline; }
   void ClearReceiveDeadline() { receive_deadline_ = Clock::time_point::max(); }
+  Clock::time_point ReceiveDeadline() const { return receive_deadline_; }
 
 protected:
   char* Buffer() { return buffer_.get(); }

@@ -213,12 +213,12 @@ void TnSocket::SendFile(const std::string& file_name) {
   SendStream(Socket, stream, 0, -1);
 }
 
+// The stream goes to a file beside the target, which it replaces only once the peer has
+// closed: a failure on the way leaves the old file as it was.
 void TnSocket::CaptureFile(const std::string& file_name) {
-  TSafeFileStream file;
-  file.Open(file_name, fmOpenWrite | fmShareDenyWrite, true);
-  file.SetSize(0);
-  TnFileStream stream(file);
-  ReceiveToStream(Socket, stream, 0, -1);
+  TnReplacingFileStream file(file_name);
+  ReceiveToStream(Socket, file, 0, -1);
+  file.Commit();
 }
 
 void TnSocket::CaptureStream(TnStream& stream, int count) { ReceiveToStream(Socket, stream, stream.Size(), count); }

@@ -91,8 +91,8 @@ TEST(HttpPeers, RoutesRedirect) {
   std::string data;
   EXPECT_THROW(http.Get(at(routes, "/redirect/loop"), data), ELocalError);
   data.clear();
-  http.Post(at(routes, "/redirect/303"), "x=1", data);  // a redirected post sends its body again
-  EXPECT_EQ(data, "method=POST\nlength=3\ntype=application/x-www-form-urlencoded\nbody=x=1");
+  http.Post(at(routes, "/redirect/303"), "x=1", data);  // a post seen elsewhere goes on as a GET
+  EXPECT_EQ(data, "method=GET\nlength=\ntype=\nbody=");
 
   data.clear();
   const std::string port = std::to_string(routes->port());

@@ -48,7 +48,7 @@ TEST(Http, RequestBytesFollowTheHeaderTableOrder) {
   EXPECT_EQ(data, "bodybodybody");
   const std::string host = "Host: 127.0.0.1:" + std::to_string(peer.port()) + "\r\n";
   const auto& received = peer.Received();
-  EXPECT_EQ(received[0], "GET /a b?x=1 HTTP/1.0\r\nConnection: close\r\n" + host + "Accept: */*\r\n\r\n");
+  EXPECT_EQ(received[0], "GET /a%20b?x=1 HTTP/1.0\r\nConnection: close\r\n" + host + "Accept: */*\r\n\r\n");
   EXPECT_EQ(received[1],
             "POST /form HTTP/1.0\r\nAuthorization: Basic dXNlcjpwYXNz\r\n"
             "Content-Type: application/x-www-form-urlencoded\r\nConnection: close\r\n" +
@@ -89,7 +89,7 @@ TEST(Http, PathCodingAndRequestHooks) {
   http.OnResponseHeader = [](TnHTTP&, const std::string&, const std::string&, const std::string&, std::string&,
                              int& code, TResponseHeader&) { code = 200; };  // a handler may accept the reply
   http.Get(url(peer, "/a b"), data);
-  http.Get(url(peer, "/a%20b c"), data);  // already escaped: sent as it is
+  http.Get(url(peer, "/a%20b c"), data);  // already escaped: only the blank is encoded
   http.UTF8Path = true;
   http.Get(url(peer, "/\x82\xa0"), data);  // CP932 to UTF-8, then escaped
   http.OnBeforeRequest = [](TnHTTP&, std::string& u, std::string&, TRequestHeader& headers) {
@@ -101,7 +101,7 @@ TEST(Http, PathCodingAndRequestHooks) {
   EXPECT_EQ(http.CurrentURL, url(peer, "/hooked?changed"));
   const auto& received = peer.Received();
   EXPECT_TRUE(received[0].starts_with("GET /a%20b HTTP/1.0\r\n"));
-  EXPECT_TRUE(received[1].starts_with("GET /a%20b c HTTP/1.0\r\n"));
+  EXPECT_TRUE(received[1].starts_with("GET /a%20b%20c HTTP/1.0\r\n"));
   EXPECT_TRUE(received[2].starts_with("GET /%e3%81%82 HTTP/1.0\r\n"));
   EXPECT_TRUE(received[3].starts_with("GET /hooked?changed HTTP/1.0\r\n"));
   EXPECT_NE(received[3].find("X-Hook: 1\r\n"), std::string::npos);

@@ -40,7 +40,7 @@ TEST(SocketObjects, UrlPartsAliasesAndResolution) {
   )"),
             "http|http|me|me|me|pw|pw\n"
             "example.com|example.com:8080|8080|/a/b/page.html?x=1|/a/b/|/a/b/|page.html|?x=1|?x=1\n"
-            "http://me:pw@example.com:8080/a/c/d.txt http://me:pw@Example.COM:8080/a/b/page.html?x=1 "
+            "http://me:pw@Example.COM:8080/a/c/d.txt;p=1 http://me:pw@Example.COM:8080/a/b/page.html?x=1 "
             "http://me:pw@Example.COM:8080/a/b/page.html?x=1\n"
             "kestrin.test 81 http://me:pw@kestrin.test:81/a/b/page.html?x=1\n"
             "other.test:81 http://me:pw@other.test:81/a/b/page.html?x=1\n"

@@ -24,6 +24,13 @@ TEST(UrlInfo, ParsesEveryPart) {
       // The user part ends at the last "@"; a backslash ends the authority.
       {"http://user:p@ss@h/x", "http", "user", "p@ss", "h", "", "/x", "/", "x", ""},
       {"http://a:1\\@b:2/", "http", "", "", "a", "1", "\\@b:2/", "\\@b:2/", "", ""},
+      // The authority ends at the first "/", "?" or "#": what follows is path, query or
+      // fragment, whatever "@" or "://" it holds.
+      {"http://A?@B/echo", "http", "", "", "a", "", "/?@B/echo", "/", "", "?@B/echo"},
+      {"http://h#x@g", "http", "", "", "h", "", "/#x@g", "/", "#x@g", ""},
+      {"http://u:p@h:81?q", "http", "u", "p", "h", "81", "/?q", "/", "", "?q"},
+      {"h/r?u=http://x/y", "", "", "", "h", "", "/r?u=http://x/y", "/", "r", "?u=http://x/y"},
+      {"h?u=ftp://x@y/", "", "", "", "h", "", "/?u=ftp://x@y/", "/", "", "?u=ftp://x@y/"},
   };
   for (const auto& c : cases) {
     const TUrlInfo u = ParseURL(c.url);
@@ -74,13 +81,48 @@ TEST(UrlInfo, ResolvesReferences) {
       {"./d.html", "http://h:8080/a/b/d.html"},
       {"d.html", "http://h:8080/a/b/d.html"},
       {"/d.html", "http://h:8080/d.html"},
-      {"d.html;jsessionid=1", "http://h:8080/a/b/d.html"},
+      {"d.html;jsessionid=1", "http://h:8080/a/b/d.html;jsessionid=1"},
+      {"/a;b=c", "http://h:8080/a;b=c"},
       {"https://o/x", "https://o/x"},
-      {"", "http://h:8080/a/b/"},  // the base's query is never kept
-      {"?z=2", "http://h:8080/a/b/?z=2"},
+      {"//o:81/p", "http://o:81/p"},
+      {"", "http://h:8080/a/b/c.html?q=1"},
+      {"?z=2", "http://h:8080/a/b/c.html?z=2"},
+      {"/r?u=http://x", "http://h:8080/r?u=http://x"},
+      {"r?u=http://x/../y", "http://h:8080/a/b/r?u=http://x/../y"},
+      {"  /padded  ", "http://h:8080/padded"},
   };
   for (const auto& c : cases) EXPECT_EQ(ResolveURL(base, c.relative), c.resolved) << c.relative;
   EXPECT_EQ(ResolveURL("http://h", "../x"), "http://h/x");
+  // A base as the clients read it: no scheme is http, and "?" or "#" ends its host.
+  EXPECT_EQ(ResolveURL("h:81/a/b", "c"), "http://h:81/a/c");
+  EXPECT_EQ(ResolveURL("http://h?x=/a/b", "c"), "http://h/c");
+  EXPECT_EQ(ResolveURL("http://h#/a/b", "c"), "http://h/c");
+}
+
+// Every example of RFC 3986 section 5.4, normal and abnormal, against its base.
+TEST(UrlInfo, ResolvesTheRfc3986Examples) {
+  const char* base = "http://a/b/c/d;p?q";
+  const struct {
+    const char *reference, *target;
+  } cases[] = {
+      // 5.4.1 normal examples
+      {"g:h", "g:h"}, {"g", "http://a/b/c/g"}, {"./g", "http://a/b/c/g"}, {"g/", "http://a/b/c/g/"},
+      {"/g", "http://a/g"}, {"//g", "http://g"}, {"?y", "http://a/b/c/d;p?y"}, {"g?y", "http://a/b/c/g?y"},
+      {"#s", "http://a/b/c/d;p?q#s"}, {"g#s", "http://a/b/c/g#s"}, {"g?y#s", "http://a/b/c/g?y#s"},
+      {";x", "http://a/b/c/;x"}, {"g;x", "http://a/b/c/g;x"}, {"g;x?y#s", "http://a/b/c/g;x?y#s"},
+      {"", "http://a/b/c/d;p?q"}, {".", "http://a/b/c/"}, {"./", "http://a/b/c/"}, {"..", "http://a/b/"},
+      {"../", "http://a/b/"}, {"../g", "http://a/b/g"}, {"../..", "http://a/"}, {"../../", "http://a/"},
+      {"../../g", "http://a/g"},
+      // 5.4.2 abnormal examples
+      {"../../../g", "http://a/g"}, {"../../../../g", "http://a/g"}, {"/./g", "http://a/g"},
+      {"/../g", "http://a/g"}, {"g.", "http://a/b/c/g."}, {".g", "http://a/b/c/.g"}, {"g..", "http://a/b/c/g.."},
+      {"..g", "http://a/b/c/..g"}, {"./../g", "http://a/b/g"}, {"./g/.", "http://a/b/c/g/"},
+      {"g/./h", "http://a/b/c/g/h"}, {"g/../h", "http://a/b/c/h"}, {"g;x=1/./y", "http://a/b/c/g;x=1/y"},
+      {"g;x=1/../y", "http://a/b/c/y"}, {"g?y/./x", "http://a/b/c/g?y/./x"}, {"g?y/../x", "http://a/b/c/g?y/../x"},
+      {"g#s/./x", "http://a/b/c/g#s/./x"}, {"g#s/../x", "http://a/b/c/g#s/../x"},
+      {"http:g", "http:g"},  // a strict parser
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveURL(base, c.reference), c.target) << c.reference;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Levenberg-Marquardt: NIST StRD Eckerle4 (values and standard deviations), recovery of
-// exact peaks, the covariance in parameter order, the parameter-list checks and bad data that must end, not hang.
+// exact peaks, the covariance in parameter order, the parameter-list checks and bad data
+// that must end, not hang.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -232,8 +232,8 @@ std::string unmatched_reason(const StripLists& lists, int32_t pair, const SideRe
              (ref_noise || opp_noise ? " clear of its noise" : "");
     }
     case SideMatch::kScattered:
-      return std::string("the pairs of the ") + ref_name + " and " + opp_name + " strips place it" +
-             Format("%6.1f", {r.spread}) + " pixels apart";
+      return std::string("the pairs of the ") + ref_name + " and " + opp_name + " strips disagree by" +
+             Format("%6.1f", {r.spread}) + " pixels";
     case SideMatch::kNoPair:
       return std::string("no peak of the ") + ref_name + " strip matches one of the " + opp_name + " strip";
     case SideMatch::kNeighbourRings:

@@ -78,13 +78,13 @@ TEST_F(CameraLengthTest, TrialRangeFollowsTheStartLength) {
   for (const auto& [lo, line] : cases) {
     start_length(lo);
     ASSERT_EQ(search(), CameraLengthSearch::kNoMatch);
+    const std::string no_match = std::string(" camera_length_search() : none of the 1 reference 2theta values matched "
+                                             "one of the 0 peaks of the pattern within 1 % from") +
+                                 (lo < 30 ? "  40.0 to 400.0" : "  20.0 to  40.0") +
+                                 " mm; Lo and the peak table stay as they were.";
     EXPECT_EQ(said(), (std::vector<std::string>{line, std::string("Best matched Lo =") + (lo < 30 ? "40.00" : "20.00") +
                                                     " (mm)",
-                                                std::string(" camera_length_search() : none of the 1 reference 2theta "
-                                                            "values matched one of the 0 peaks of the pattern within 1 % "
-                                                            "from") +
-                                                    (lo < 30 ? "  40.0 to 400.0" : "  20.0 to  40.0") +
-                                                    " mm; Lo and the peak table stay as they were."}))
+                                                no_match}))
         << lo;
     EXPECT_EQ(state().integration_params.Lo, lo);
   }

@@ -272,7 +272,8 @@ TEST_F(PeakFittingTest, FitsOfAbsentPeaksAreNotFlagged) {
           if (c.reason) {
             EXPECT_EQ(f.refused[j].rfind(c.reason, 0), 0u) << f.refused[j];
           }
-          const std::string line = " PeakFitting() : peak " + std::to_string(j + 1) + " is not fitted: " + f.refused[j] + ".";
+          const std::string line =
+              " PeakFitting() : peak " + std::to_string(j + 1) + " is not fitted: " + f.refused[j] + ".";
           EXPECT_NE(std::find(log().begin(), log().end(), line), log().end()) << line;
         }
         EXPECT_EQ(log().size(), reasons);

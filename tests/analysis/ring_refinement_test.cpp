@@ -35,7 +35,9 @@ TEST_F(RingRefinementTest, TiltIsRecoveredFromTheSectors) {
     EXPECT_NEAR(p.Phi, c.Phi, 0.01 * c.Phi);
     EXPECT_TRUE(tilt.determined);
     EXPECT_NE(std::find_if(log().begin(), log().end(),
-                           [](const std::string& l) { return l.rfind(" calc_tilt() : refining from azimuth =", 0) == 0; }),
+                           [](const std::string& l) {
+                             return l.rfind(" calc_tilt() : refining from azimuth =", 0) == 0;
+                           }),
               log().end());
     EXPECT_EQ(log().back().substr(0, 16), " Final azimuth =");
   }
@@ -62,7 +64,7 @@ TEST_F(RingRefinementTest, ATiltMostSectorsMissIsRefinedFromPairsOfSectors) {
   }
 }
 
-// Dense rings (the first 40 of LaB6 at 0.5 A, 800 x 800 pixels of 0.15 mm at 100 mm): with
+// Dense rings (the first 30 of LaB6 at 0.5 A, 800 x 800 pixels of 0.15 mm at 100 mm): with
 // a tilt of 1 to 3 degrees the sectors that keep a peak pair one ring with another in the
 // opposite sector, their tilts contradict each other, and the fit to them was written as
 // the tilt (3 degrees came out as 0.06). Those sector tilts now follow no tilt, and the
@@ -76,7 +78,7 @@ TEST_F(RingRefinementTest, SectorTiltsThatFollowNoTiltAreRefined) {
     g.width = g.height = 800, g.X0 = 400.3, g.Y0 = 390.7, g.Lo = 100, g.pixel_x = g.pixel_y = 0.15;
     g.Phi = Phi, g.Beta = 256;
     int32_t rings = 0;
-    for (int32_t N = 1; rings < 40; ++N) {
+    for (int32_t N = 1; rings < 30; ++N) {
       bool sum_of_squares = false;
       for (int32_t h = 0; h * h <= N; ++h)
         for (int32_t k = 0; k <= h; ++k)

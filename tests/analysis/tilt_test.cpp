@@ -156,7 +156,8 @@ TEST_F(TiltTest, SectorTiltsThatFollowNoTiltDetermineNone) {
     const char* last_line;             // nullptr: determined
   };
   const Case cases[] = {
-      {"pairs of different rings", [](int32_t k) { return std::array{-0.71, 0.05, -0.04, -0.16, 0.18, 0.12, 5.0, 5.0}[size_t(k)]; },
+      {"pairs of different rings",
+       [](int32_t k) { return std::array{-0.71, 0.05, -0.04, -0.16, 0.18, 0.12, 5.0, 5.0}[size_t(k)]; },
        " calc_tilt() : the sector tilts do not follow one tilt (they scatter by  0.219617(deg) about  0.365880(deg), 1 "
        "of 6 pairs with the opposite sign), the tilt was not determined."},
       {"one pair against the sign",

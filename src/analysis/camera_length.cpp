@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/geometry.h"
@@ -127,18 +128,26 @@ CameraLengthSearch camera_length_search(Report& report) {
     report.say(" camera_length_search() : the camera length is out of range.");
     return CameraLengthSearch::kRefused;
   }
+  PeakTable& table = st.peak_table;
+  Search search{{}, {}, ip.pixel_x};
+  for (int32_t j = 0; j < peak_count_of(table); ++j)
+    if (table.two_theta[size_t(j)] > 0) search.references.push_back(table.two_theta[size_t(j)]);
+  // Without references every trial scores the same and nothing can match: the histogram
+  // that made the pattern emptied the table, or the list holds no 2theta.
+  if (search.references.empty()) {
+    report.say(" camera_length_search() : the peak table holds no reference 2theta to match (load the reference "
+               "peak list after making the pattern); Lo and the peak table stay as they were.");
+    return CameraLengthSearch::kNoMatch;
+  }
   const std::vector<double> found = found_positions(y, st.nax_pattern.maximum, report);
   report.say("Search from " + Format("%5.1f", {range->first / 10.0}) + " (mm) to " +
            Format("%5.1f", {range->second / 10.0}) + " (mm).");
 
-  // Every reference starts unmatched.
-  PeakTable& table = st.peak_table;
-  Search search{found, {}, ip.pixel_x};
+  // Every reference starts unmatched; a search that matches none puts the table back.
+  const PeakTable before = table;
+  search.sorted = found;
   std::sort(search.sorted.begin(), search.sorted.end());
-  for (int32_t j = 0; j < peak_count_of(table); ++j) {
-    table.x[size_t(j)] = table.intensity[size_t(j)] = 0;
-    if (table.two_theta[size_t(j)] > 0) search.references.push_back(table.two_theta[size_t(j)]);
-  }
+  for (int32_t j = 0; j < peak_count_of(table); ++j) table.x[size_t(j)] = table.intensity[size_t(j)] = 0;
   double best_sum = kNoTrialSum;
   std::optional<double> best_L;
   for (int32_t tenths = range->first; tenths <= range->second; ++tenths) {
@@ -152,13 +161,17 @@ CameraLengthSearch camera_length_search(Report& report) {
     lengths = match_references(found, *best_L, ip.pixel_x, y, report);
   }
   if (lengths.empty()) {
-    report.say("Initial Lo will be too far. Try another.");
-  } else {
-    double total = 0;
-    for (double Lo : lengths) total += Lo;
-    ip.Lo = total / double(lengths.size());
-    report.say("Lo = " + Format("%10.6f", {ip.Lo}) + " (mm)");
+    table = before;
+    report.say(" camera_length_search() : none of the " + std::to_string(search.references.size()) +
+               " reference 2theta values matched one of the " + std::to_string(found.size()) +
+               " peaks of the pattern within 1 % from" + Format("%6.1f", {range->first / 10.0}) + " to" +
+               Format("%6.1f", {range->second / 10.0}) + " mm; Lo and the peak table stay as they were.");
+    return CameraLengthSearch::kNoMatch;
   }
+  double total = 0;
+  for (double Lo : lengths) total += Lo;
+  ip.Lo = total / double(lengths.size());
+  report.say("Lo = " + Format("%10.6f", {ip.Lo}) + " (mm)");
   sort_and_compact_peaks(-1);
   return CameraLengthSearch::kSearched;
 }

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "analysis/center.h"
 #include "analysis/peak_search.h"
+#include "analysis/peak_table.h"
 #include "analysis/pixel_histogram.h"
 #include "base/convert.h"
 #include "base/report.h"
@@ -21,6 +24,11 @@ constexpr double kCentreMatch = 10.0;  // and for the centre within this one
 constexpr double kNoDistance = 99999.0;
 constexpr double kNoPairingSum = 999999.0;
 constexpr double kPairWorth = 2.0;  // summed misfit one more matched pair is worth
+// A strip peak counts when its top rises kClearRise noise deviations above the lowest
+// points within kRiseReach bins on either side: the bumps of noise rarely rise 4.
+constexpr double kClearRise = 6.0;
+constexpr int64_t kRiseReach = 15;
+constexpr double kMadToDeviation = 1.4826;  // the deviation of normal noise from its median absolute size
 // The direction (RectDirection) of each strip, in strip order.
 constexpr int32_t kStripDirection[kStripCount] = {0, 1, 3, 4};
 
@@ -87,6 +95,38 @@ int32_t inner_unpaired(const StripPeaks& s, const std::array<int32_t, kMaxStripP
   return -1;
 }
 
+// The deviation of a pattern's noise from its point-to-point steps over the filled points
+// (bins before the first and after the last non-zero point hold no data): 1.4826 times the
+// median step size, over the square root of 2. Rings occupy few steps, so the median is the
+// noise's; on a pattern without noise it is 0.
+double pattern_noise(std::span<const int32_t> y) {
+  size_t first = 0, last = y.size();
+  while (first < last && y[first] == 0) ++first;
+  while (last > first && y[last - 1] == 0) --last;
+  std::vector<double> steps;
+  for (size_t i = first; i + 1 < last; ++i) steps.push_back(std::fabs(double(y[i + 1]) - double(y[i])));
+  if (steps.empty()) return 0;
+  const auto middle = steps.begin() + std::ptrdiff_t(steps.size() / 2);
+  std::nth_element(steps.begin(), middle, steps.end());
+  return kMadToDeviation * *middle / std::numbers::sqrt2;
+}
+
+// How far the top of the peak at x rises above its surroundings: its point less the higher
+// of the lowest points within kRiseReach bins on either side. Bins without data (0) are
+// not looked at; a side without data gives no rise.
+double rise_at(std::span<const int32_t> y, double x) {
+  const int64_t n = int64_t(y.size());
+  if (!(x > -0.5 && x < double(n) - 0.5)) return 0;
+  const int64_t top = int64_t(std::nearbyint(x));
+  auto lowest = [&](int64_t from, int64_t to) {
+    double low = double(y[size_t(top)]);
+    for (int64_t i = std::max<int64_t>(from, 0); i <= std::min(to, n - 1); ++i)
+      if (y[size_t(i)] != 0) low = std::min(low, double(y[size_t(i)]));
+    return low;
+  };
+  return double(y[size_t(top)]) - std::max(lowest(top - kRiseReach, top - 1), lowest(top + 1, top + kRiseReach));
+}
+
 // The strong peaks of one strip's pixel histogram.
 StripPeaks measure_strip(int32_t strip, Report& report, const StripSteps& steps) {
   state().integration_params.RectDirection = kStripDirection[strip];
@@ -96,7 +136,7 @@ StripPeaks measure_strip(int32_t strip, Report& report, const StripSteps& steps)
   const int32_t status = peak_search(report);
   if (steps.peaks_searched) steps.peaks_searched(status);
   const SharedState& st = state();
-  return keep_strip_peaks(st.peak_table, st.nax_pattern.maximum);
+  return keep_strip_peaks(st.peak_table, st.nax_pattern.maximum, pattern_span());
 }
 
 }  // namespace
@@ -120,20 +160,40 @@ SideResult match_side(const StripLists& lists, int32_t pair, double C) {
     r.left_out_in_reference = ref_left >= 0;
     return r;
   }
-  double sum = 0;
-  for (int32_t m = 0; m < pairs.count; ++m)
-    sum += C + (opp.x[size_t(pairs.opp[size_t(m)])] - ref.x[size_t(pairs.ref[size_t(m)])]) / 2;
+  double sum = 0, low = 0, high = 0;
+  for (int32_t m = 0; m < pairs.count; ++m) {
+    const double placed = C + (opp.x[size_t(pairs.opp[size_t(m)])] - ref.x[size_t(pairs.ref[size_t(m)])]) / 2;
+    sum += placed;
+    low = m == 0 ? placed : std::min(low, placed);
+    high = m == 0 ? placed : std::max(high, placed);
+  }
+  r.spread = high - low;
+  if (r.spread > kPairSpread) {
+    r.match = SideMatch::kScattered;
+    return r;
+  }
   r.value = sum / pairs.count;
   r.match = SideMatch::kMatched;
   return r;
 }
 
 StripPeaks keep_strip_peaks(const PeakList& table, int32_t maximum) {
+  return keep_strip_peaks(table, maximum, {});
+}
+
+StripPeaks keep_strip_peaks(const PeakList& table, int32_t maximum, std::span<const int32_t> y) {
   StripPeaks s;
   const double threshold = maximum / 10.0;
+  const double noise = y.empty() ? 0.0 : pattern_noise(y);
   const int32_t n = std::clamp(table.count, 0, kMaxPeaks);
-  for (int32_t j = 0; j < n && s.count < kMaxStripPeaks; ++j)
-    if (table.intensity[size_t(j)] >= threshold) s.x[size_t(s.count++)] = table.x[size_t(j)];
+  for (int32_t j = 0; j < n && s.count < kMaxStripPeaks; ++j) {
+    if (!(table.intensity[size_t(j)] >= threshold)) continue;
+    if (!y.empty() && !(rise_at(y, table.x[size_t(j)]) >= kClearRise * noise)) {
+      ++s.in_noise;
+      continue;
+    }
+    s.x[size_t(s.count++)] = table.x[size_t(j)];
+  }
   return s;
 }
 
@@ -161,9 +221,19 @@ std::string unmatched_reason(const StripLists& lists, int32_t pair, const SideRe
   const bool ref_empty = list_count(reference(lists, pair)) == 0;
   const bool opp_empty = list_count(opposite(lists, pair)) == 0;
   switch (r.match) {
-    case SideMatch::kNoPeaks:
-      if (ref_empty && opp_empty) return std::string("the ") + ref_name + " and " + opp_name + " strips have no peak";
-      return std::string("the ") + (ref_empty ? ref_name : opp_name) + " strip has no peak";
+    case SideMatch::kNoPeaks: {
+      // Strong peaks left out as noise: the strips show no ring.
+      const bool ref_noise = ref_empty && reference(lists, pair).in_noise > 0;
+      const bool opp_noise = opp_empty && opposite(lists, pair).in_noise > 0;
+      if (ref_empty && opp_empty)
+        return std::string("the ") + ref_name + " and " + opp_name + " strips have no peak" +
+               (ref_noise || opp_noise ? " clear of their noise" : "");
+      return std::string("the ") + (ref_empty ? ref_name : opp_name) + " strip has no peak" +
+             (ref_noise || opp_noise ? " clear of its noise" : "");
+    }
+    case SideMatch::kScattered:
+      return std::string("the pairs of the ") + ref_name + " and " + opp_name + " strips disagree by" +
+             Format("%6.1f", {r.spread}) + " pixels";
     case SideMatch::kNoPair:
       return std::string("no peak of the ") + ref_name + " strip matches one of the " + opp_name + " strip";
     case SideMatch::kNeighbourRings:

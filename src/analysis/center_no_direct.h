@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "analysis/histogram_frame.h"
 #include "model/state.h"
@@ -21,12 +22,20 @@ constexpr int32_t kMaxStripPeaks = 11;
 struct StripPeaks {
   std::array<double, kMaxStripPeaks> x{};
   int32_t count = 0;
+  int32_t in_noise = 0;  // strong peaks left out for not standing clear of the strip's noise
 };
 using StripLists = std::array<StripPeaks, kStripCount>;
 
 // The positions of up to 11 peaks of the table, in table order, whose intensity reaches
 // a tenth of the pattern maximum.
 StripPeaks keep_strip_peaks(const PeakList& table, int32_t maximum);
+
+// The same over the strip's pattern y, keeping only peaks that stand clear of its noise:
+// their top rises above the higher of the lowest points within 15 bins on either side by
+// at least 6 times the pattern's noise (the deviation of its point-to-point steps, taken
+// robustly from their median size). On an image without rings every peak is a bump of the
+// noise; the peaks left out are counted in in_noise.
+StripPeaks keep_strip_peaks(const PeakList& table, int32_t maximum, std::span<const int32_t> y);
 
 // The index of the peak of the opposite strip (BOTTOM for pair 0, RIGHT for pair 1)
 // nearest to `position`, the first of equal distances; -1 when that strip has none.
@@ -42,7 +51,12 @@ enum class SideMatch : int32_t {
   kNoPeaks,        // a strip of the pair kept no peak
   kNoPair,         // no pair lies within 10 pixels at the best shift
   kNeighbourRings,  // the best shift pairs each ring with its neighbour in the other strip
+  kScattered,       // the pairs place the coordinate more than kPairSpread pixels apart
 };
+
+// The most by which the pairs' placings of a coordinate may differ: pairs of rings agree
+// within a fraction of a pixel, pairs of noise bumps anywhere within the pairing window.
+constexpr double kPairSpread = 4.0;
 
 struct SideResult {
   double value = 0;  // the corrected coordinate, 0 unless matched
@@ -52,6 +66,8 @@ struct SideResult {
   // and whether it lies in the reference strip (TOP, LEFT) or the opposite one.
   double left_out = 0;
   bool left_out_in_reference = false;
+  // The largest less the smallest placing of the pairs (kMatched and kScattered).
+  double spread = 0;
 };
 
 // One pair (0: TOP against BOTTOM for Y0, 1: LEFT against RIGHT for X0) around coordinate
@@ -61,7 +77,8 @@ struct SideResult {
 // pairs within 10 pixels at that shift. A strip peak nearer the centre than every matched
 // peak of its strip is the ring that a pairing of ring n with ring n + 1 skipped (a tilted
 // detector whose tilt is not entered leads the shift search there): such a pairing is
-// refused, whatever its shift.
+// refused, whatever its shift. Pairs that place the coordinate more than kPairSpread apart
+// are refused too.
 SideResult match_side(const StripLists& lists, int32_t pair, double C);
 
 // The centre the lists show: X0 from LEFT against RIGHT, Y0 from TOP against BOTTOM by

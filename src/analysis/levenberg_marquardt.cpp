@@ -198,7 +198,7 @@ int32_t run_fit(const FitPoints& data, std::span<double> a, MrqState& s, PeakMod
 }  // namespace
 
 int32_t mrqfit(const FitPoints& data, std::span<double> a, std::span<const int32_t> lista, PeakModel model,
-               std::string* last_error) {
+               std::string* last_error, std::span<double> deviations) {
   if (last_error) last_error->clear();
   const int32_t ma = int32_t(a.size());
   if (ma < kPeakCoreParams || ma > kMaxMrqParams || data.x.size() != data.y.size() ||
@@ -207,6 +207,12 @@ int32_t mrqfit(const FitPoints& data, std::span<double> a, std::span<const int32
   MrqState s(lista, ma);
   const int32_t result = run_fit(data, a, s, model);
   if (last_error) *last_error = s.last_error;
+  if (result == 0 && deviations.size() == a.size()) {
+    // The last call left the covariance in parameter order; unit sigmas make it relative.
+    const int32_t spare = data.size() - s.mfit;
+    const double scatter = spare > 0 ? s.chisq / spare : 0.0;
+    for (int32_t j = 0; j < ma; ++j) deviations[size_t(j)] = std::sqrt(std::fmax(s.covar(j, j), 0.0) * scatter);
+  }
   return result;
 }
 

@@ -67,7 +67,11 @@ bool mrqmin(const FitPoints& data, std::span<double> a, MrqState& s, PeakModel m
 // raised chi-square by more starts the count again, an accepted larger fall leaves it. 0 when it converged, -1 when 101 steps did not settle, the parameter list
 // is bad, the data are shorter than the list or their lengths differ. a holds the parameters
 // where it stopped; last_error, when given, receives the fit's last error (empty when none).
+// When the fit converged and `deviations` holds a.size() entries, they receive the varied
+// parameters' standard deviations: the covariance's diagonal scaled by the scatter of the
+// data about the fit (chi-square over the points less the varied parameters), 0 for fixed
+// parameters and for a fit with no point to spare.
 int32_t mrqfit(const FitPoints& data, std::span<double> a, std::span<const int32_t> lista, PeakModel model,
-               std::string* last_error = nullptr);
+               std::string* last_error = nullptr, std::span<double> deviations = {});
 
 }  // namespace kestrin

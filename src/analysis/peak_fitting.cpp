@@ -5,12 +5,14 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/cfdqr2.h"
 #include "analysis/fit_windows.h"
 #include "analysis/levenberg_marquardt.h"
 #include "analysis/peak_models.h"
+#include "base/convert.h"
 #include "model/state.h"
 
 namespace kestrin {
@@ -21,6 +23,9 @@ constexpr int32_t kFitParams = 5;
 constexpr int32_t kFewestFitPoints = 5;  // Levenberg-Marquardt needs more than 4 points
 constexpr int32_t kRawHalfWindow = 200;  // PeakFitting narrows from k +- 200
 constexpr double kSmallestHalfWidth = 0.0001;
+// A fitted peak's amplitude must reach this many of its standard deviations: fits of noise
+// where no peak is reach 2 to 4, those of rings thousands.
+constexpr double kClearAmplitude = 5.0;
 
 // The current pattern as the drivers see it: its values and how point i maps to the abscissa
 // (the point itself for pixel patterns, degrees for 2theta patterns).
@@ -102,7 +107,49 @@ void clear_fit_values() {
       r.fitted = 0;
       r.amplitude = r.position = r.half_width = r.base = r.base_tilt = 0;
     }
+  for (std::string& why : f.refused) why.clear();
   f.count = 0;
+}
+
+// Why a fit its engine called converged found no peak, or empty when it found one: a peak
+// has a positive amplitude and width, its centre inside the fitted window [first, last]
+// and an amplitude kClearAmplitude times its standard deviation. A fit of noise where no
+// peak is settles as well as one of a ring, on a dip, on a bump of the noise or beyond
+// its window.
+std::string doubt_of(std::span<const double> a, double amplitude_sd, double first, double last) {
+  const double amplitude = a[kAmplitude], position = a[kPosition], half = a[kHalfWidth];
+  if (!(amplitude > 0)) return "its amplitude" + Format("%9.2f", {amplitude}) + " is not positive";
+  if (!(half > 0)) return "its width" + Format("%9.4f", {2 * half}) + " is not positive";
+  if (!(position >= first && position <= last))
+    return "its centre" + Format("%13.8f", {position}) + " lies outside its window" + Format("%13.8f", {first}) +
+           " -" + Format("%13.8f", {last});
+  if (!(amplitude >= kClearAmplitude * amplitude_sd))
+    return "its amplitude" + Format("%9.2f", {amplitude}) + " is not clear of its error" +
+           Format("%9.2f", {amplitude_sd});
+  return {};
+}
+
+// Both profiles are even in the half width, so a fit may settle on either sign of it; the
+// converged half width is its size.
+void width_as_size(std::span<double> a, bool converged) {
+  if (converged) a[kHalfWidth] = std::fabs(a[kHalfWidth]);
+}
+
+// Flags record j as fitted when the fit converged and found a peak; a converged fit that
+// found none leaves the reason in the tables.
+void settle(size_t j, bool converged, std::span<const double> a, double amplitude_sd, double first, double last) {
+  FitTables& f = state().fit_tables;
+  f.refused[j].clear();
+  if (!converged) return;
+  f.refused[j] = doubt_of(a, amplitude_sd, first, last);
+  if (!f.refused[j].empty()) return;
+  f.fitted[j].fitted = 1;
+  f.count += 1;
+}
+
+// The amplitude's standard deviation CFDQR2 gives, 0 when it gives none.
+double amplitude_deviation(const Cfdqr2Result& r) {
+  return r.deviations.empty() ? 0.0 : r.deviations[size_t(kAmplitude)];
 }
 
 void cfdqr2_peak(const FitPattern& p, const std::vector<double>& values, size_t j) {
@@ -120,31 +167,30 @@ void cfdqr2_peak(const FitPattern& p, const std::vector<double>& values, size_t 
   put(st.fit_tables.initial[j], a);
   const int32_t model = gaussian_fit() ? kCfdqr2Gaussian : kCfdqr2Lorentzian;
   FitRecord& fitted = st.fit_tables.fitted[j];
-  if (cfdqr2_fit(w.x, w.y, a, model).message.empty()) {
-    put(fitted, a);
-    fitted.fitted = 1;
-    st.fit_tables.count += 1;
-  } else {
-    fitted.fitted = 0;
-  }
+  fitted.fitted = 0;
+  const Cfdqr2Result result = cfdqr2_fit(w.x, w.y, a, model);
+  const bool converged = result.message.empty();
+  width_as_size(a, converged);
+  if (converged) put(fitted, a);
+  settle(j, converged, a, amplitude_deviation(result), w.x.front(), w.x.back());
 }
 
 void refit_peak(const FitPattern& p, const std::vector<double>& values, size_t j) {
   SharedState& st = state();
   FitRecord& fitted = st.fit_tables.fitted[j];
   fitted.fitted = 0;
+  st.fit_tables.refused[j].clear();
   const std::optional<int32_t> k = centre_point(p, j);
   if (!k) return;
   const PointRange r = fit_window(values, *k);
   const WindowData w = window_data(p, r.first, r.last);
   const FitRecord& start = st.fit_tables.initial[j];
   std::array<double, 4> a = {start.amplitude, eight_decimals(start.position), start.half_width, start.base};
-  const bool converged = cfdqr2_fit(w.x, w.y, a, kCfdqr2Gaussian).message.empty();
+  const Cfdqr2Result result = cfdqr2_fit(w.x, w.y, a, kCfdqr2Gaussian);
+  width_as_size(a, result.message.empty());
   put(fitted, a);
-  if (converged) {
-    fitted.fitted = 1;
-    st.fit_tables.count += 1;
-  }
+  if (w.x.empty()) return;
+  settle(j, result.message.empty(), a, amplitude_deviation(result), w.x.front(), w.x.back());
 }
 
 std::vector<double> pattern_values(const FitPattern& p) { return std::vector<double>(p.y.begin(), p.y.end()); }
@@ -177,17 +223,18 @@ bool fit_peak_window(int32_t j, int32_t first, int32_t last) {
   put(initial, a);
   fitted.model = st.options.FitType;
   bool converged = false;
+  std::array<double, kFitParams> deviations{};
   if (int32_t(w.y.size()) >= kFewestFitPoints) {
     const std::vector<double> sig(w.y.size(), 1.0);
     const std::array<int32_t, kFitParams> all = {0, 1, 2, 3, 4};
-    converged = mrqfit(FitPoints{w.x, w.y, sig}, a, all, gaussian_fit() ? gauss_model : lorentz_model) == 0;
+    converged = mrqfit(FitPoints{w.x, w.y, sig}, a, all, gaussian_fit() ? gauss_model : lorentz_model, nullptr,
+                       deviations) == 0;
   }
+  width_as_size(a, converged);
   put(fitted, a);
-  if (converged) {
-    fitted.fitted = 1;
-    st.fit_tables.count += 1;
-  }
-  return converged;
+  fitted.fitted = 0;
+  settle(u, converged, a, deviations[kAmplitude], fitted.window_start, fitted.window_end);
+  return fitted.fitted == 1;
 }
 
 bool PeakFitting() {

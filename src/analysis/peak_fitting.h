@@ -8,6 +8,12 @@
 
 namespace kestrin {
 
+// Every driver flags a record fitted only when its engine converged and the fit found a
+// peak: a positive amplitude of at least 5 standard deviations (Levenberg-Marquardt's
+// covariance scaled by the scatter of the data about the fit; CFDQR2's own), its centre
+// inside the fitted window, and a width, kept as its size (both profiles are even in it).
+// A converged fit that found none stays unflagged, with the reason in fit_tables.refused.
+
 // Fits every peak by Levenberg-Marquardt with the FitType profile on a window narrowed to
 // the peak (narrow_fit_window over the points k +- 200, clipped to the pattern). Needs a
 // pixel or 2theta pattern, else does nothing and returns false. Clears both tables, then

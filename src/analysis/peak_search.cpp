@@ -82,8 +82,13 @@ void compact_sectors(int32_t sectors) {
 }
 
 int32_t search_sectors(bool angle_pattern, Report& report) {
-  const int32_t sectors = usable_sector_count();
-  const int32_t threshold = state().nax_pattern.maximum / 10;
+  search_sector_lists(usable_sector_count(), state().nax_pattern.maximum / 10, angle_pattern, report);
+  return 0;
+}
+
+}  // namespace
+
+void search_sector_lists(int32_t sectors, int32_t threshold, bool angle_pattern, Report& report) {
   auto& sec = state().sector_patterns.sectors;
   for (int32_t s = 0; s < sectors; ++s) {
     const auto y = sector_span(s);
@@ -96,10 +101,7 @@ int32_t search_sectors(bool angle_pattern, Report& report) {
   compact_sectors(sectors);
   consensus_pass(sectors, !angle_pattern, &report);
   compact_sectors(sectors);
-  return 0;
 }
-
-}  // namespace
 
 int32_t peak_search(Report& report) {
   switch (current_pattern_group()) {

@@ -24,6 +24,12 @@ bool scan_pattern(std::span<const int32_t> y, int32_t threshold, bool angle_patt
 // each removal is said there.
 void consensus_pass(int32_t sectors, bool by_x, Report* removed);
 
+// The sectors' search: scans sectors 0..sectors-1 of the sector store with the threshold
+// into their peak lists, then two consensus passes, each followed by sorting and compacting
+// the lists. A list that fills up is said in the report, as is each peak the second pass
+// removes.
+void search_sector_lists(int32_t sectors, int32_t threshold, bool angle_pattern, Report& report);
+
 // 1 without a pattern, 2 when the current non-sector pattern has fewer than 8 points,
 // else 0 after filling the peak table (or the sector lists). A list that fills up is said
 // in the report, as is each peak the second consensus pass removes.

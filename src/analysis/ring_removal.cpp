@@ -75,7 +75,9 @@ std::optional<FittedRing> fit_ring(double begin, double end, RingRemoval& done, 
   const bool fittable = std::fabs(first) < 1e9 && std::fabs(last) < 1e9;
   if (fittable) done.fits += 1;
   if (!fittable || !single_peak_fit(j, int32_t(first), int32_t(last))) {
-    say_ring_left(begin, end, "the fit did not converge.", report);
+    const std::string refused = j >= 0 && j < kMaxPeaks ? state().fit_tables.refused[size_t(j)] : std::string();
+    say_ring_left(begin, end, refused.empty() ? "the fit did not converge." : "the fit found no peak: " + refused + ".",
+                  report);
     return std::nullopt;
   }
   const FitRecord& r = state().fit_tables.fitted[size_t(j)];

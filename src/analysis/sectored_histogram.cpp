@@ -67,6 +67,16 @@ PatternShow calc_sectored_histogram(Report& report) {
   return run_sectors({"calc_sectored_histogram", true, "%d"}, kFixedSectors, report);
 }
 
+std::optional<int32_t> sector16_tilt_corrected() {
+  const ImageStore& img = current_image();
+  Report unsaid;
+  if (img.NoImageFlag == 1 || !distance_parameters_usable("calc_tilt", unsaid, true)) return std::nullopt;
+  clear_sector_patterns(kFixedSectors);
+  const AngleScan scan = make_scan(0, img.ImageWidth - 1, 0, img.ImageHeight - 1, Sampling::Distance);
+  return store_sectored_patterns(scan, SectorDivision{true, 22.5, kFixedSectors}, kFirstDistanceBin, BinValues{})
+      .maximum;
+}
+
 PatternShow calc_free_angle_sectored_pixel_histogram(Report& report) {
   report.say(kFreeSectoringBanner);
   if (!ready("calc_free_angle_sectored_pixel_histogram", true, report)) return {};

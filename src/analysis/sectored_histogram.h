@@ -5,6 +5,9 @@
 // Each says its lines into `report` and returns what its command shows.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "analysis/histogram_frame.h"
 #include "base/report.h"
 
@@ -17,5 +20,13 @@ constexpr const char* kFreeSectoringBanner = "<<<<<< FREE ANGLE SECTORING >>>>>>
 // The routine of "Sectoring" (whose command records the macro line).
 PatternShow calc_sectored_histogram(Report& report);
 PatternShow calc_free_angle_sectored_pixel_histogram(Report& report);
+
+// The sixteen fixed sectors of calc_sectored_histogram binned by tilt-corrected distances
+// (split between two bins) for the tilt the parameters hold, into the sector store, which
+// the tilt refinement then searches: with the tilt right, opposite sectors see each ring at
+// one radius. Says nothing and leaves the current pattern's kind, points and peak table
+// alone. The largest sector value, or nothing without an image or with a geometry that
+// gives no tilt-corrected distances.
+std::optional<int32_t> sector16_tilt_corrected();
 
 }  // namespace kestrin

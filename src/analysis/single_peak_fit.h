@@ -14,8 +14,8 @@ namespace kestrin {
 // position (8 decimals), half width a sixth of the window (times the step for 2theta);
 // they go into the initial record, the window's ends into both records, FitType into the
 // fitted one. With more than 4 points the profile of FitType is fitted on all five
-// parameters: a converged fit sets the fitted flag and counts; otherwise the record holds
-// where the fit stopped. Without a pixel or 2theta pattern, or for a peak the table does not
+// parameters: a converged fit that found a peak (see peak_fitting.h) sets the fitted flag
+// and counts; otherwise the record holds where the fit stopped. Without a pixel or 2theta pattern, or for a peak the table does not
 // hold, nothing but the clearing happens. Returns whether the record of `peak` is fitted.
 // The command around it records "Kestrin.PeakFitting();" and shows the fit results.
 bool single_peak_fit(int32_t peak, int32_t first, int32_t last);

@@ -1,6 +1,6 @@
 // The detector tilt from the 16-sector patterns: the radii of a ring in opposite sectors
 // differ on a tilted detector; their difference over the sectors gives the tilt azimuth
-// Beta and the tilt angle Phi.
+// Beta and the tilt angle Phi, refined on sectors binned by tilt-corrected distances.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +22,22 @@ struct TiltResult {
 };
 
 // Pairs sectors k and k + 8, takes the tilt each pair shows and fits T0 cos(22.5 k - Beta)
-// to them over whole degrees; Beta and Phi go into integration_params, each step said. A
-// largest tilt below 0.001 degrees gives "Tilt is small enough." and zeros. When no pair
-// has common peaks (" calc_tilt() : no sector pair has common peaks.") or fewer than 8 of
-// the 16 sectors hold one (" calc_tilt() : only 6 of 16 sectors hold a common peak, the
-// tilt was not determined."), Beta and Phi are left as they were. Without a 16-sector
-// pattern it says nothing and gives status 1.
+// to them over whole degrees, each step said. A largest tilt below 0.001 degrees gives
+// "Tilt is small enough." and zeros. The sectors' values must follow one tilt: at least 8
+// of the 16 sectors hold a common peak, the values scatter about their least-squares
+// cosine by at most a tenth of its amplitude (plus 0.001 degree), and none clearly has its
+// opposite sign. With the current image the result is then refined: the tilt is entered,
+// the 16 sectors are binned by tilt-corrected distances, searched and paired again, and
+// the tilt they still show is added, round after round (each said), until it is below
+// 0.001 degree and the last round's sectors follow the tilt found. When the sectors'
+// values follow no tilt, the refinement starts from the best of the cosines through the
+// sectors' innermost peaks, through all pairs and through each two pairs (the one whose
+// round pairs the most peaks). Beta and Phi go into integration_params only when a tilt is
+// found; otherwise they are left as they were and the report says why (" calc_tilt() :
+// only 6 of 16 sectors hold a common peak, the tilt was not determined."). The sector
+// store and its peak lists end as the pairing of the sectors' own values left them. When
+// no pair has common peaks (" calc_tilt() : no sector pair has common peaks.") nothing is
+// refined. Without a 16-sector pattern it says nothing and gives status 1.
 TiltResult calc_tilt(Report& report);
 
 }  // namespace kestrin

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "analysis/peak_fitting.h"
 #include "analysis/peak_table.h"
 #include "analysis/single_peak_fit.h"
 #include "base/convert.h"
 #include "model/state.h"
+#include "ports/log.h"
 #include "ports/ports.h"
 
 namespace kestrin {
@@ -67,8 +69,17 @@ void refit_from_grid(const std::function<std::string(int col, int row)>& cell, i
   refit_peaks_and_show();
 }
 
+void say_refused_fits() {
+  const FitTables& t = state().fit_tables;
+  for (size_t i = 0; i < t.refused.size(); ++i)
+    if (!t.refused[i].empty())
+      log_line(" PeakFitting() : peak " + std::to_string(i + 1) + " is not fitted: " + t.refused[i] + ".");
+}
+
 void refit_peaks_and_show() {
-  if (refit_peaks()) fit_window().show_fit_results();
+  if (!refit_peaks()) return;
+  say_refused_fits();
+  fit_window().show_fit_results();
 }
 
 void show_fit_results() {
@@ -86,15 +97,20 @@ void record_and_show_fits(int32_t runs) {
 }
 
 void peak_fitting_and_show() {
-  if (PeakFitting()) record_and_show_fits(1);
+  if (!PeakFitting()) return;
+  say_refused_fits();
+  record_and_show_fits(1);
 }
 
 void peak_fitting_cfdqr2_and_show() {
-  if (peak_fitting_cfdqr2()) record_and_show_fits(1);
+  if (!peak_fitting_cfdqr2()) return;
+  say_refused_fits();
+  record_and_show_fits(1);
 }
 
 bool single_peak_fit_and_show(int32_t peak, int32_t first, int32_t last) {
   const bool converged = single_peak_fit(peak, first, last);
+  say_refused_fits();
   record_and_show_fits(1);
   return converged;
 }

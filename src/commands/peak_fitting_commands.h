@@ -38,5 +38,9 @@ bool single_peak_fit_and_show(int32_t peak, int32_t first, int32_t last);
 // After a routine that ran `runs` single-peak fits itself: their macro lines, and the
 // results shown once.
 void record_and_show_fits(int32_t runs);
+// Logs, for each fit its engine called converged that found no peak, why it is not
+// flagged (" PeakFitting() : peak 6 is not fitted: its amplitude   -35.12 is not
+// positive."). Every fitting command above says them before showing the results.
+void say_refused_fits();
 
 }  // namespace kestrin

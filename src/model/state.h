@@ -156,6 +156,10 @@ struct FitTables {
   std::vector<FitRecord> fitted = std::vector<FitRecord>(kMaxPeaks);
   std::vector<FitRecord> initial = std::vector<FitRecord>(kMaxPeaks);
   int32_t count = 0;
+  // Why a fit its engine called converged was not flagged (empty otherwise): a peak that is
+  // not there, whose fit found no positive amplitude and width clear of its error inside
+  // its window. The command that ran the fits says them.
+  std::vector<std::string> refused = std::vector<std::string>(kMaxPeaks);
 };
 
 struct Options {

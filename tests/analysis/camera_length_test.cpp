@@ -77,10 +77,14 @@ TEST_F(CameraLengthTest, TrialRangeFollowsTheStartLength) {
   };
   for (const auto& [lo, line] : cases) {
     start_length(lo);
-    ASSERT_EQ(search(), CameraLengthSearch::kSearched);
+    ASSERT_EQ(search(), CameraLengthSearch::kNoMatch);
+    const std::string no_match = std::string(" camera_length_search() : none of the 1 reference 2theta values matched "
+                                             "one of the 0 peaks of the pattern within 1 % from") +
+                                 (lo < 30 ? "  40.0 to 400.0" : "  20.0 to  40.0") +
+                                 " mm; Lo and the peak table stay as they were.";
     EXPECT_EQ(said(), (std::vector<std::string>{line, std::string("Best matched Lo =") + (lo < 30 ? "40.00" : "20.00") +
                                                     " (mm)",
-                                                "Initial Lo will be too far. Try another."}))
+                                                no_match}))
         << lo;
     EXPECT_EQ(state().integration_params.Lo, lo);
   }
@@ -106,10 +110,67 @@ TEST_F(CameraLengthTest, AMisfitOfExactlyOneHundredthIsNotMatched) {
   for (const auto& [reference, matched] : {std::pair{t, false}, std::pair{std::nextafter(t, 0.0), true}}) {
     start_length(150);
     references({reference});
-    ASSERT_EQ(search(), CameraLengthSearch::kSearched);
+    ASSERT_EQ(search(), matched ? CameraLengthSearch::kSearched : CameraLengthSearch::kNoMatch);
     EXPECT_EQ(said()[1], "Best matched Lo =140.00 (mm)");
-    EXPECT_EQ(state().peak_table.x[0], matched ? p : 0) << matched;
-    EXPECT_EQ(said().back() == "Initial Lo will be too far. Try another.", !matched);
+    EXPECT_EQ(state().peak_table.x[0], matched ? p : 7) << matched;  // unmatched: the table as it was
+    EXPECT_EQ(said().back().find(" camera_length_search() : none of the 1 reference") == 0, !matched);
+  }
+}
+
+// A search with nothing to match keeps Lo and the peak table as they were and says why,
+// where it used to end with "Initial Lo will be too far. Try another." and the references'
+// positions zeroed. After Automatic analysis, a new pattern leaves the table empty: every
+// trial then scored 0 and the first one, Lo - 10 mm, was called the best. The six rings of
+// a 150 mm pattern: references that match, an empty table, references of another pattern.
+TEST_F(CameraLengthTest, ASearchWithoutAMatchLeavesLoAndTheTable) {
+  const std::vector<double> rings = {8, 10, 12.5, 15, 18, 21.3};
+  std::vector<int32_t> y(700, 50);
+  for (double t : rings) {
+    const auto g = gaussian_pattern(700, 150 * std::tan(t * std::numbers::pi / 180) / 0.1, 5000, 2.0);
+    for (size_t i = 0; i < y.size(); ++i) y[i] += g[i];
+  }
+  set_pattern(y, kPixelHistogram);
+  struct Case {
+    const char* name;
+    std::vector<double> references;
+    CameraLengthSearch result;
+    std::vector<std::string> lines;  // all said, or the last one when the search matched
+  };
+  const std::vector<Case> cases = {
+      {"rings of the pattern", rings, CameraLengthSearch::kSearched, {"Lo = 150.000000 (mm)"}},
+      {"an empty table",
+       {},
+       CameraLengthSearch::kNoMatch,
+       {" camera_length_search() : the peak table holds no reference 2theta to match (load the reference peak "
+        "list after making the pattern); Lo and the peak table stay as they were."}},
+      {"references of 2theta 0", {0, 0}, CameraLengthSearch::kNoMatch, {}},
+      {"rings of another pattern",
+       {30, 32.5, 35},
+       CameraLengthSearch::kNoMatch,
+       {"Search from 135.0 (mm) to 155.0 (mm).", "Best matched Lo =135.00 (mm)",
+        " camera_length_search() : none of the 3 reference 2theta values matched one of the 6 peaks of the pattern "
+        "within 1 % from 135.0 to 155.0 mm; Lo and the peak table stay as they were."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start_length(145);
+    references(c.references);
+    const PeakTable before = state().peak_table;
+    ASSERT_EQ(search(), c.result);
+    const PeakTable& t = state().peak_table;
+    if (c.result == CameraLengthSearch::kSearched) {
+      EXPECT_NEAR(state().integration_params.Lo, 150, 0.01);
+      EXPECT_EQ(said().back().substr(0, 8), c.lines[0].substr(0, 8));
+      EXPECT_NE(t.x[0], before.x[0]);
+      continue;
+    }
+    if (!c.lines.empty()) EXPECT_EQ(said(), c.lines);
+    else EXPECT_EQ(said(), cases[1].lines);
+    EXPECT_EQ(state().integration_params.Lo, 145);
+    ASSERT_EQ(t.count, before.count);
+    EXPECT_EQ(t.x, before.x);
+    EXPECT_EQ(t.two_theta, before.two_theta);
+    EXPECT_EQ(t.intensity, before.intensity);
   }
 }
 

@@ -92,6 +92,9 @@ TEST(CenterNoDirect, EachPairSaysHowItMatched) {
       // The rounds of a tilted detector end here: no shift, ring 1 of TOP on ring 0 of BOTTOM.
       {"no shift, neighbours", strip({240.8, 283.1, 421.9}), strip({283.1, 327.3, 473.8}), SideMatch::kNeighbourRings,
        0, 0, 240.8},
+      // Pairs that place Y0 at 397, 397, 397 and 401 (4 pixels apart) agree; 401.75 does not.
+      {"pairs 4 pixels apart", moved(3), strip({77, 136.5, 187, 244}), SideMatch::kMatched, 398, -6, 0},
+      {"pairs 4.75 pixels apart", moved(3), strip({77, 138, 187, 244}), SideMatch::kScattered, 0, -6, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,6 +117,52 @@ TEST(CenterNoDirect, NearestOppositePeakTakesTheFirstOfEqualDistances) {
   EXPECT_EQ(nearest_opposite_peak(lists, 15, 1), 0);
   const StripLists empty{};
   EXPECT_EQ(nearest_opposite_peak(empty, 15, 0), -1);
+}
+
+// A strip keeps a peak only when its top rises at least 6 noise deviations above the higher
+// of the lowest points within 15 bins either side. On flat noise (deviation 20, from the
+// steps' median) every peak of the search is a bump of the noise; a ring stands clear.
+TEST(CenterNoDirect, StripsKeepOnlyPeaksClearOfTheirNoise) {
+  std::vector<int32_t> noise(400);
+  uint32_t seed = 12345;
+  for (size_t i = 20; i < noise.size(); ++i) {  // bins 0..19 hold no data
+    double sum = 0;  // a sum of 12 uniform values: near normal, deviation 1
+    for (int k = 0; k < 12; ++k) sum += double((seed = seed * 1664525u + 1013904223u) >> 8) / double(1u << 24);
+    noise[i] = 5000 + int32_t(std::lround(20 * (sum - 6)));
+  }
+  struct Case {
+    const char* name;
+    double height;  // of a Gaussian ring of deviation 2 bins at bin 200; 0 for none
+    bool ring_kept;
+  };
+  const Case cases[] = {
+      {"no ring", 0, false},
+      {"a ring 2 deviations high", 40, false},
+      {"a ring 10 deviations high", 200, true},
+      {"a ring 100 deviations high", 2000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int32_t> y = noise;
+    for (size_t i = 20; i < y.size(); ++i)
+      y[i] += int32_t(std::lround(c.height * std::exp(-0.5 * std::pow((double(i) - 200) / 2, 2))));
+    // The table: the highest noise bump away from the ring, then the ring's top.
+    PeakList table;
+    size_t bump = 20;
+    for (size_t i = 20; i < 150; ++i)
+      if (y[i] > y[bump]) bump = i;
+    table.count = c.height > 0 ? 2 : 1;
+    table.x[0] = double(bump), table.intensity[0] = y[bump];
+    table.x[1] = 200, table.intensity[1] = y[200];
+    const StripPeaks s = keep_strip_peaks(table, 5000, y);
+    EXPECT_EQ(s.count, c.ring_kept ? 1 : 0);
+    EXPECT_EQ(s.in_noise, c.height > 0 && !c.ring_kept ? 2 : 1);
+    if (c.ring_kept) {
+      EXPECT_EQ(s.x[0], 200);
+    }
+    // Without the pattern nothing is tested against noise.
+    EXPECT_EQ(keep_strip_peaks(table, 5000).count, table.count);
+  }
 }
 
 TEST(CenterNoDirect, KeepsUpToElevenStrongPeaksInTableOrder) {
@@ -163,6 +212,55 @@ TEST_F(CenterNoDirectRound, WithoutRingsTheRoundKeepsTheCentre) {
     EXPECT_EQ(shown_value(&P::RectAngleMode), kByDirection);
     EXPECT_EQ(shown_text(&P::band_width), "20");
     EXPECT_EQ(shown_value(&P::RectDirection), 4);
+  }
+}
+
+// On an image of noise alone the strips' peaks are bumps of the noise; pairing them moved
+// the centre by tens of pixels, without a word. Now each coordinate keeps its value and
+// the log says that the strips have no peak clear of their noise.
+TEST_F(CenterNoDirectRound, NoiseAloneKeepsTheCentre) {
+  struct Case {
+    const char* name;
+    int32_t width, height;
+    Centre start;
+    std::vector<std::string> lines;  // the round's reasons, in order
+  };
+  const Case cases[] = {
+      {"1000 x 1000 of noise",
+       1000,
+       1000,
+       {500.3, 500.2},
+       {" FindCenterNoDirect() : the LEFT and RIGHT strips have no peak clear of their noise; CenterX stays at "
+        "500.30000.",
+        " FindCenterNoDirect() : the TOP and BOTTOM strips have no peak clear of their noise; CenterY stays at "
+        "500.20000."}},
+      {"1000 x 2 of noise",
+       1000,
+       2,
+       {500.3, 1},
+       {" FindCenterNoDirect() : the LEFT and RIGHT strips have no peak clear of their noise; CenterX stays at "
+        "500.30000.",
+        " FindCenterNoDirect() : the TOP and BOTTOM strips have no peak; CenterY stays at   1.00000."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    RingImageSpec spec;
+    spec.geometry.width = c.width, spec.geometry.height = c.height;
+    spec.background = 500;
+    spec.poisson = true;
+    load_into_current_image(make_ring_image(spec), c.width, c.height);
+    set_parameter(&IntegrationParams::pixel_x, 0.1);
+    set_parameter(&IntegrationParams::pixel_y, 0.1);
+    set_centre(c.start.x, c.start.y);
+    Centre got{-1, -1};
+    strip_round(got.x, got.y);
+    EXPECT_EQ(got.x, c.start.x);
+    EXPECT_EQ(got.y, c.start.y);
+    std::vector<std::string> reasons;
+    for (const std::string& l : log())
+      if (l.rfind(" FindCenterNoDirect() : ", 0) == 0) reasons.push_back(l);
+    EXPECT_EQ(reasons, c.lines);
   }
 }
 

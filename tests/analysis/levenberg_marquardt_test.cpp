@@ -1,5 +1,6 @@
-// Levenberg-Marquardt: NIST StRD Eckerle4, recovery of exact peaks, the covariance in
-// parameter order, the parameter-list checks and bad data that must end, not hang.
+// Levenberg-Marquardt: NIST StRD Eckerle4 (values and standard deviations), recovery of
+// exact peaks, the covariance in parameter order, the parameter-list checks and bad data
+// that must end, not hang.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,12 +55,16 @@ TEST(LevenbergMarquardt, EckerleFourFromTheSecondStartReachesTheCertifiedValues)
     for (double v : y) scaled.push_back(v * scale);
     const Data d = with_unit_sig(x, scaled);
     std::vector<double> a = {scale * 1.5 / 5, 450, 5 * width};
-    ASSERT_EQ(mrqfit(d.points(), a, std::vector<int32_t>{0, 1, 2}, gauss_model), 0) << scale;
+    std::vector<double> sd(3);
+    ASSERT_EQ(mrqfit(d.points(), a, std::vector<int32_t>{0, 1, 2}, gauss_model, nullptr, sd), 0) << scale;
     const double b2 = a[2] / width, b1 = a[0] / scale * b2, b3 = a[1];
     EXPECT_NEAR(b1, 1.5543827178, 1e-7 * 1.5543827178) << scale;
     EXPECT_NEAR(b2, 4.0888321754, 1e-7 * 4.0888321754) << scale;
     EXPECT_NEAR(b3, 451.54121844, 1e-7 * 451.54121844) << scale;
     EXPECT_NEAR(chi_square(d, a, gauss_model) / (scale * scale), 1.4635887487E-03, 1e-7 * 1.4635887487E-03) << scale;
+    // The certified standard deviations of b2 and b3, whatever the scale of the data.
+    EXPECT_NEAR(sd[2] / width, 4.6803020753E-02, 1e-5 * 4.6803020753E-02) << scale;
+    EXPECT_NEAR(sd[1], 4.6800518816E-02, 1e-5 * 4.6800518816E-02) << scale;
   }
 
   // The first start settles in a local minimum; only that it ends is pinned here.

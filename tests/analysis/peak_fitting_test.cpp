@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "base/convert.h"
 #include "commands/peak_fitting_commands.h"
 #include "peak_fixture.h"
 #include "support/peak_profile.h"
@@ -210,6 +213,89 @@ TEST_F(PeakFittingTest, Cfdqr2GaussianFitsCleanRingsWithWideWindows) {
       EXPECT_NEAR(f.fitted[j].half_width, hwhm, 1e-3 * hwhm) << scale << " ring " << j;
       EXPECT_NEAR(f.fitted[j].amplitude, rings[j].amplitude * scale, 5e-3 * rings[j].amplitude * scale) << scale;
     }
+  }
+}
+
+// A fit is flagged only when it found a peak: a positive amplitude and width, its centre
+// inside its window and an amplitude at least 5 times its standard deviation. Fits of
+// "peaks" 1 % of a flat base of Poisson noise (where most of them used to be flagged) and of
+// a dip are left unflagged, each with its reason in the log; strong rings in the same noise
+// stay fitted. Fits of noise reach 4 deviations at most over many seeds.
+TEST_F(PeakFittingTest, FitsOfAbsentPeaksAreNotFlagged) {
+  struct Case {
+    const char* name;
+    std::vector<PeakShape> peaks;  // on a base of 1000
+    bool noise;
+    bool flagged;
+    const char* reason;  // the start of every reason given, or nullptr
+  };
+  const std::vector<double> at = {100, 180, 260, 340, 420, 500};
+  std::vector<PeakShape> weak, strong;
+  for (double c : at) weak.push_back({false, 10, c, 3}), strong.push_back({false, 2000, c, 3});
+  const std::vector<Case> cases = {
+      {"peaks 1 % of the base in noise", weak, true, false, "its "},
+      {"strong peaks in noise", strong, true, true, nullptr},
+  };
+  struct Run {
+    const char* name;
+    Command command;
+    int32_t fit_type;
+  };
+  const Run runs[] = {{"LM Gaussian", &peak_fitting_and_show, 1},
+                      {"LM Lorentzian", &peak_fitting_and_show, 0},
+                      {"CFDQR2 Gaussian", &peak_fitting_cfdqr2_and_show, 1},
+                      {"CFDQR2 Lorentzian", &peak_fitting_cfdqr2_and_show, 0}};
+  for (const Case& c : cases)
+    for (const Run& run : runs)
+      for (uint32_t seed = 1; seed <= (c.noise ? 3u : 1u); ++seed) {
+        SCOPED_TRACE(testing::Message() << c.name << ", " << run.name << ", seed " << seed);
+        SetUp();
+        state().options.FitType = run.fit_type;
+        const Profile profile{c.peaks, 1000, 0};
+        const std::vector<double> x = axis(0, 1, 600);
+        std::vector<int32_t> y;
+        for (double v : c.noise ? poisson_counts(profile, x, seed) : exact_values(profile, x))
+          y.push_back(int32_t(std::lround(v)));
+        set_pattern(y, kPixelHistogram);
+        PeakTable& t = state().peak_table;
+        t.count = int32_t(c.peaks.size());
+        for (size_t j = 0; j < c.peaks.size(); ++j) t.x[j] = c.peaks[j].position, t.intensity[j] = y[size_t(t.x[j])];
+        run.command();
+        const FitTables& f = state().fit_tables;
+        EXPECT_EQ(f.count, c.flagged ? t.count : 0);
+        size_t reasons = 0;
+        for (size_t j = 0; j < c.peaks.size(); ++j) {
+          EXPECT_EQ(f.fitted[j].fitted, c.flagged ? 1 : 0) << j;
+          if (f.refused[j].empty()) continue;
+          ++reasons;
+          EXPECT_FALSE(c.flagged) << f.refused[j];
+          if (c.reason) {
+            EXPECT_EQ(f.refused[j].rfind(c.reason, 0), 0u) << f.refused[j];
+          }
+          const std::string line =
+              " PeakFitting() : peak " + std::to_string(j + 1) + " is not fitted: " + f.refused[j] + ".";
+          EXPECT_NE(std::find(log().begin(), log().end(), line), log().end()) << line;
+        }
+        EXPECT_EQ(log().size(), reasons);
+      }
+}
+
+// A dip fitted alone converges to a negative amplitude: no peak, and the log says so. The
+// half width is kept as its size: the Gaussian fit of the dip settles on -3, the same
+// profile as +3.
+TEST_F(PeakFittingTest, AFitOfADipIsNotFlagged) {
+  for (const int32_t type : {1, 0}) {
+    SCOPED_TRACE(type);
+    SetUp();
+    state().options.FitType = type;
+    make_pattern({{{type == 0, -300, 100.3, 3}}, 1000, 0}, 200, false);
+    ASSERT_FALSE(single_peak_fit_and_show(0, 80, 120));
+    const FitTables& f = state().fit_tables;
+    EXPECT_EQ(f.count, 0);
+    EXPECT_NEAR(f.fitted[0].amplitude, -300, 1);
+    EXPECT_NEAR(f.fitted[0].half_width, 3, 0.01);
+    EXPECT_EQ(log(), std::vector<std::string>{" PeakFitting() : peak 1 is not fitted: its amplitude" +
+                                              Format("%9.2f", {f.fitted[0].amplitude}) + " is not positive."});
   }
 }
 

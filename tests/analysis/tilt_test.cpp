@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -136,6 +137,52 @@ TEST_F(TiltTest, FewerThanHalfTheSectorsDetermineNoTilt) {
     } else {
       EXPECT_EQ(said().back().substr(0, 16), " Final azimuth =");
       EXPECT_NE(p.Beta, 12);
+    }
+  }
+}
+
+// The sector tilts of one tilt T at azimuth Beta are T cos(22.5 k - Beta). When opposite
+// sectors pair one ring with another, enough sectors keep a value but the values contradict
+// each other, and the fit to them was written as the tilt. Values that scatter about their
+// cosine by more than a tenth of its amplitude, or a pair against the cosine's sign where
+// it is clearly not 0, give no tilt: the values are said, Beta and Phi stay. (No image is
+// loaded, so there is nothing to refine from.) Values on a cosine with a little scatter
+// still give it.
+TEST_F(TiltTest, SectorTiltsThatFollowNoTiltDetermineNone) {
+  const double deg = std::numbers::pi / 180;
+  struct Case {
+    const char* name;
+    std::function<double(int32_t)> t;  // pair k's tilt; 5 leaves the pair without a value
+    const char* last_line;             // nullptr: determined
+  };
+  const Case cases[] = {
+      {"pairs of different rings",
+       [](int32_t k) { return std::array{-0.71, 0.05, -0.04, -0.16, 0.18, 0.12, 5.0, 5.0}[size_t(k)]; },
+       " calc_tilt() : the sector tilts do not follow one tilt (they scatter by  0.219617(deg) about  0.365880(deg), 1 "
+       "of 6 pairs with the opposite sign), the tilt was not determined."},
+      {"one pair against the sign",
+       [deg](int32_t k) { return (k == 2 ? -1 : 1) * 0.8 * std::cos((22.5 * k - 60) * deg); },
+       " calc_tilt() : the sector tilts do not follow one tilt (they scatter by  0.473205(deg) about  0.438354(deg), 1 "
+       "of 8 pairs with the opposite sign), the tilt was not determined."},
+      {"a cosine with 2 % scatter",
+       [deg](int32_t k) { return 0.8 * std::cos((22.5 * k - 60) * deg) + (k % 2 ? 0.016 : -0.016); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    sector_tilts(c.t);
+    const TiltResult tilt = calc_tilt(report);
+    ASSERT_EQ(tilt.status, 0);
+    EXPECT_EQ(tilt.determined, c.last_line == nullptr);
+    const IntegrationParams& p = state().integration_params;
+    if (c.last_line) {
+      EXPECT_EQ(said().back(), c.last_line);
+      EXPECT_EQ(said()[1].substr(0, 12), "Sector =0, P");  // the values are said
+      EXPECT_EQ(p.Beta, 12);
+      EXPECT_EQ(p.Phi, 0.5);
+    } else {
+      EXPECT_EQ(p.Beta, 60);
+      EXPECT_NEAR(p.Phi, 0.8, 0.01);
     }
   }
 }

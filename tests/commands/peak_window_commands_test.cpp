@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 
 #include "analysis/peak_fixture.h"
 #include "analysis/peak_table.h"
@@ -64,25 +65,38 @@ TEST_F(PeakWindowTest, ButtonsRunTheirRoutines) {
   peak_fitting_command();
   EXPECT_EQ(state().fit_tables.count, 1);
   EXPECT_NEAR(state().fit_tables.fitted[0].position, 30.2, 0.01);
-  state().peak_table.two_theta[0] = 10;
+  state().peak_table.two_theta[0] = std::atan(30.2 * 0.1 / 100) * 180 / std::numbers::pi;  // the peak at 100 mm
   controls().set_text(frmMain::edtCameraLength, "100");
   controls().set_text(frmMain::edtPixelX, "0.1");
   calc_distance_command();
   EXPECT_EQ(log()[0], "Search from  90.0 (mm) to 110.0 (mm).");
+  EXPECT_NEAR(state().integration_params.Lo, 100, 0.05);
   EXPECT_EQ(controls().text(frmMain::edtCameraLength), Format("%10.6f", {state().integration_params.Lo}));
 }
 
 // "Calc Distance" reads the edits first and writes the camera length back as "%10.6f" after
-// a search, also when no reference matched; a geometry it refuses leaves the edit, the
-// list and the graph alone.
+// a search that matched; a search that matched nothing, a table without references and a
+// geometry it refuses leave the edit, the list and the graph alone (the list window keeps
+// the peaks it shows).
 TEST_F(PeakWindowTest, CalcDistanceShowsTheLengthAfterASearch) {
-  set_pattern(std::vector<int32_t>(20, 5), kPixelHistogram);
-  PeakTable& t = state().peak_table;
-  t.count = 1, t.two_theta[0] = 10;
-  struct Case { const char *pixel, *lo, *shown; int shows; };
-  const Case cases[] = {{"0.1", "29.9", " 29.900000", 1}, {"0", "29.9", "29.9", 0}};
+  std::vector<int32_t> y(40, 5);
+  y[17] = 60, y[18] = 80, y[19] = 100, y[20] = 80, y[21] = 60;
+  set_pattern(y, kPixelHistogram);
+  struct Case {
+    const char *name, *pixel, *lo;
+    double reference;  // 2theta, 0 for an empty table
+    const char* shown;
+    int shows;
+  };
+  const double matching = std::atan(19 * 0.1 / 100) * 180 / std::numbers::pi;
+  const Case cases[] = {{"a match", "0.1", "100", matching, "100.000000", 1},
+                        {"no match", "0.1", "29.9", 10, "29.9", 0},
+                        {"an empty table", "0.1", "29.9", 0, "29.9", 0},
+                        {"no pixel size", "0", "29.9", 10, "29.9", 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.pixel);
+    SCOPED_TRACE(c.name);
+    PeakTable& t = state().peak_table;
+    t.count = c.reference > 0 ? 1 : 0, t.two_theta[0] = c.reference, t.x[0] = 0;
     views.peak_lists = views.graph_draws = 0;
     controls().set_text(frmMain::edtPixelX, c.pixel);
     controls().set_text(frmMain::edtCameraLength, c.lo);
@@ -90,6 +104,7 @@ TEST_F(PeakWindowTest, CalcDistanceShowsTheLengthAfterASearch) {
     EXPECT_EQ(controls().text(frmMain::edtCameraLength), c.shown);
     EXPECT_EQ(views.peak_lists, c.shows);
     EXPECT_EQ(views.graph_draws, c.shows);
+    EXPECT_EQ(t.count, c.reference > 0 ? 1 : 0);
   }
 }
 

@@ -8,15 +8,21 @@
 //   SpreadReference OUT FILE                 "RefFile作成" with its save dialog answered OUT
 //   SpreadImages REF FILE...                 "画像伸長" with the reference REF
 //   Cake OUT                                 the cake window's "Cake"; its picture to OUT
+//   LoadPeakList FILE                        the peak list window's "Load Peak", FILE
+//                                            chosen in its dialog
+//   CalcDistance                             the peak list window's "Calc Distance"
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
 #include "commands/batch_files_commands.h"
 #include "commands/cake_commands.h"
+#include "commands/file_commands.h"
 #include "commands/file_list_commands.h"
 #include "commands/image_spread_commands.h"
 #include "commands/merge_image_commands.h"
 #include "commands/peak_fitting_commands.h"
+#include "commands/peak_form_commands.h"
 #include "harness/harness.h"
 #include "image/cake_picture.h"
 #include "image/image_spread.h"
@@ -66,21 +72,23 @@ MethodResult merge(const MethodArgs& a) {
   return {};
 }
 
-// The installed dialogs, with the windows' own dialogs answered by one name.
+// The installed dialogs, with the windows' own dialogs and the open dialogs answered by
+// one name.
 class AnsweringDialogs : public HeadlessFileDialogs {
 public:
   explicit AnsweringDialogs(std::string name) : name_(std::move(name)) {}
   FileDialogChoice run_window_dialog(ControlName, const FileDialogSetup& setup) override {
     return {{name_}, setup.filter_index};
   }
+  std::string run_open(const FileDialogSetup&) override { return name_; }
 
 private:
   std::string name_;
 };
 
-MethodResult spread_reference(const MethodArgs& a) {
-  require(a, 2, "SpreadReference OUT FILE");
-  AnsweringDialogs dialogs(a.text(0));
+// Runs `command` with its file dialogs answered by `name`.
+void answered(const std::string& name, const std::function<void()>& command) {
+  AnsweringDialogs dialogs(name);
   const Ports before = ports();
   Ports with = before;
   with.file_dialogs = &dialogs;
@@ -89,7 +97,23 @@ MethodResult spread_reference(const MethodArgs& a) {
     const Ports& p;
     ~Restore() { install_ports(p); }
   } restore{before};
-  make_spread_reference(args_from(a, 1));
+  command();
+}
+
+MethodResult spread_reference(const MethodArgs& a) {
+  require(a, 2, "SpreadReference OUT FILE");
+  answered(a.text(0), [&a] { make_spread_reference(args_from(a, 1)); });
+  return {};
+}
+
+MethodResult load_peak_list(const MethodArgs& a) {
+  require(a, 1, "LoadPeakList FILE");
+  answered(a.text(0), &load_peak_command);
+  return {};
+}
+
+MethodResult calc_distance(const MethodArgs&) {
+  calc_distance_command();
   return {};
 }
 
@@ -115,6 +139,8 @@ std::span<const KestrinMethod> window_commands() {
       {"SpreadReference", 0, &spread_reference},
       {"SpreadImages", 0, &spread},
       {"Cake", 0, &cake},
+      {"LoadPeakList", 0, &load_peak_list},
+      {"CalcDistance", 0, &calc_distance},
   };
   return commands;
 }

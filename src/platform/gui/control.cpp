@@ -16,8 +16,7 @@
 #include "platform/classes/handles.h"
 #include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
-#include "platform/gui/actions.h"
-#include "platform/gui/form.h"
+#include "platform/gui/basic_action.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/qt_convert.h"
@@ -481,10 +480,11 @@ bool TControl::handleEvent(QObject* target, QEvent* event) {
 // A linked action has its say on the hint before it shows: its OnHint may change the text
 // or show none.
 bool TControl::showActionHint(QHelpEvent* event) {
-  auto* a = dynamic_cast<TAction*>(action_);
-  if (!a || !a->OnHint) return false;
+  if (!action_) return false;
   std::string text = hint_;
-  if (!a->doHint(text) || text.empty()) {
+  bool show = true;
+  if (!action_->adjustHint(text, show)) return false;
+  if (!show || text.empty()) {
     QToolTip::hideText();
   } else {
     QToolTip::showText(event->globalPos(), qs(text), widget_);
@@ -602,6 +602,13 @@ void TWinControl::loaded() {
   }
 }
 
+// The form a windowed control lies on (the control itself for a form); nil without one.
+static TWinControl* formOf(TWinControl* control) {
+  for (TWinControl* c = control; c; c = c->parent())
+    if (c->isForm()) return c;
+  return nullptr;
+}
+
 bool TWinControl::keyEvent(QEvent* event) {
   auto* ke = static_cast<QKeyEvent*>(event);
   TShiftState shift = shiftState(ke->modifiers(), Qt::NoButton);
@@ -620,7 +627,7 @@ bool TWinControl::keyEvent(QEvent* event) {
   }
   constexpr int kVkF1 = 0x70;
   if (key == kVkF1)
-    if (TForm* form = parentForm(this); form && form->helpFor(this)) return true;
+    if (TWinControl* form = formOf(this); form && form->helpFor(this)) return true;
   if (OnKeyPress) {
     // The character the platform passes: Ctrl+letter gives 1..26, Return 13, Escape 27.
     char ch = 0;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QWidget>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

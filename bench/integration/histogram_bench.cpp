@@ -19,6 +19,7 @@
 #include "analysis/sectored_histogram.h"
 #include "base/convert.h"
 #include "base/lanes.h"
+#include "commands/centre_search.h"
 #include "image/image_store.h"
 #include "commands/parameter_io.h"
 #include "model/state.h"
@@ -34,11 +35,11 @@ constexpr int kCakeSlices = 33;
 
 // A routine run as its command runs it: the edits read, then the routine with its lines in
 // the log.
-template <PatternShow (*routine)(Report&)>
+template <HistogramRoutine routine>
 void run() {
   read_parameters(current_image().ImageHeight);
   Report report = log_report();
-  routine(report);
+  run_histogram([&report](CentreSearch search) { return routine(report, search); });
 }
 
 // 33 slices of the whole circle, each through the cake's sector routine.

@@ -28,7 +28,7 @@ void BM_BoxIntegration(benchmark::State& st) {
   for (auto _ : st) {
     read_parameters(current_image().ImageHeight);
     Report report = log_report();
-    calc_angle_histogram(report);
+    calc_angle_histogram(report, CentreSearch::kNotYet);
     benchmark::DoNotOptimize(state().nax_pattern.values.data());
   }
   st.counters["points"] = state().nax_pattern.N;

@@ -43,8 +43,9 @@ void log_report_tail(Report& report, bool with_count, bool cos3_line = true, boo
 
 }  // namespace
 
-PatternShow run_region_histogram(const RegionRun& run, Report& report) {
-  if (!image_ready(" calc_angle_histogram():Image data does not exist", report)) return {};
+PatternShow run_region_histogram(const RegionRun& run, CentreSearch search, Report& report) {
+  if (const auto stopped = stop_at_start({}, " calc_angle_histogram():Image data does not exist", search, report))
+    return *stopped;
   if (!integration_parameters_usable("calc_angle_histogram", report)) return {};
   const std::optional<IntegrationRegion> area = calc_integration_area();
   if (!area) return {};
@@ -94,18 +95,20 @@ bool integration_parameters_usable(std::string_view routine, Report& report) {
   return true;
 }
 
-PatternShow calc_angle_histogram(Report& report) {
-  return run_region_histogram({RegionTest::None, Sampling::Flat, true}, report);
+PatternShow calc_angle_histogram(Report& report, CentreSearch search) {
+  return run_region_histogram({RegionTest::None, Sampling::Flat, true}, search, report);
 }
-PatternShow calc_angle_histogram_band(Report& report) {
-  return run_region_histogram({RegionTest::Band, Sampling::Flat, true}, report);
+PatternShow calc_angle_histogram_band(Report& report, CentreSearch search) {
+  return run_region_histogram({RegionTest::Band, Sampling::Flat, true}, search, report);
 }
-PatternShow calc_angle_histogram_sector(Report& report) {
-  return run_region_histogram({RegionTest::Sector, Sampling::Flat, false}, report);
+PatternShow calc_angle_histogram_sector(Report& report, CentreSearch search) {
+  return run_region_histogram({RegionTest::Sector, Sampling::Flat, false}, search, report);
 }
 
-PatternShow calc_free_angle_sectored_angle_histogram(Report& report) {
-  if (!image_ready(" calc_free_angle_sectored_angle_histogram():Image data does not exist", report)) return {};
+PatternShow calc_free_angle_sectored_angle_histogram(Report& report, CentreSearch search) {
+  if (const auto stopped =
+          stop_at_start({}, " calc_free_angle_sectored_angle_histogram():Image data does not exist", search, report))
+    return *stopped;
   if (!integration_parameters_usable("calc_free_angle_sectored_angle_histogram", report)) return {};
   const int32_t M = free_sector_count(report);
   if (M == 0) return {};

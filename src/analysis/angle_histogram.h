@@ -21,13 +21,14 @@ struct RegionRun {
   bool lorentz_line = true;   // report line "Use normal lorentz factor ..."
 };
 // Each run says its lines into `report` and returns what its command shows (nothing when
-// it stopped before making a pattern).
-PatternShow run_region_histogram(const RegionRun& run, Report& report);
+// it stopped before making a pattern); a first run without a centre stops for the search
+// (histogram_frame.h).
+PatternShow run_region_histogram(const RegionRun& run, CentreSearch search, Report& report);
 
-PatternShow calc_angle_histogram(Report& report);
-PatternShow calc_angle_histogram_band(Report& report);
-PatternShow calc_angle_histogram_sector(Report& report);
-PatternShow calc_free_angle_sectored_angle_histogram(Report& report);
+PatternShow calc_angle_histogram(Report& report, CentreSearch search);
+PatternShow calc_angle_histogram_band(Report& report, CentreSearch search);
+PatternShow calc_angle_histogram_sector(Report& report, CentreSearch search);
+PatternShow calc_free_angle_sectored_angle_histogram(Report& report, CentreSearch search);
 
 // False, after saying why, when the geometry of integration_params cannot give a
 // pattern: camera length or 2theta step not above 0, or a value that is not finite.

@@ -12,8 +12,10 @@ namespace {
 
 constexpr int32_t kSectorRegion = 1;
 
-// Sets the sector of slice s and runs its histogram; false when no pattern came of it.
-bool run_slice(int32_t s, const CakeShape& shape, CakeRun& run, Report& report) {
+// Sets the sector of slice s and runs its histogram, with the centre search when the
+// histogram asks for it; false when no pattern came of it.
+bool run_slice(int32_t s, const CakeShape& shape, CakeRun& run, Report& report,
+               const std::function<void()>& find_centre) {
   IntegrationParams& p = state().integration_params;
   p.IntegrationMode = kSectorRegion;  // chosen by the command already
   p.sector_start = shape.slice_degrees * s;
@@ -22,7 +24,8 @@ bool run_slice(int32_t s, const CakeShape& shape, CakeRun& run, Report& report) 
   NaxPattern& nax = state().nax_pattern;
   const auto kind = nax.kind;
   nax.kind = {1, 1, 1, 1, 1};
-  const PatternShow shown = calc_cake_slant_pixel_histogram(report);
+  const PatternShow shown = run_searching_centre(
+      [&report](CentreSearch search) { return calc_cake_slant_pixel_histogram(report, search); }, find_centre);
   if (nax.has_kind(kPixelHistogram)) {
     run.shown = shown;
     return true;
@@ -33,12 +36,13 @@ bool run_slice(int32_t s, const CakeShape& shape, CakeRun& run, Report& report) 
 
 }  // namespace
 
-CakeRun make_cake(const CakeShape& shape, Report& report, const std::function<bool()>& go_on) {
+CakeRun make_cake(const CakeShape& shape, Report& report, const std::function<bool()>& go_on,
+                  const std::function<void()>& find_centre) {
   std::vector<CakeSlice> slices;
   CakeRun run;
   const NaxPattern& nax = state().nax_pattern;
   for (int32_t s = 0; s < shape.slices_computed; ++s) {
-    if (!run_slice(s, shape, run, report)) return run;
+    if (!run_slice(s, shape, run, report, find_centre)) return run;
     slices.push_back(cake_slice(nax.values, nax.N));
     if (!go_on()) return run;
   }

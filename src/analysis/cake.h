@@ -23,10 +23,12 @@ struct CakeRun {
 // Runs the slices of `shape`: for slice s the region is the sector (the command that runs
 // the cake shows it in the radios and runs their click command), the sector is s x width to
 // (s + 1) x width degrees, and the sector pixel histogram replaces the current pattern,
-// saying its lines into `report`; then `go_on` (the windows handle their events). The
+// saying its lines into `report` (a slice that finds no centre set runs `find_centre`, the
+// command's centre search, first); then `go_on` (the windows handle their events). The
 // picture of the slices replaces cake_state()'s and `made` is set. A slice that makes no
 // pattern (no image, unusable parameters) stops the cake after its own lines, with the
 // pattern's kind as it was; so does a false `go_on`. The picture stays as it was then.
-CakeRun make_cake(const CakeShape& shape, Report& report, const std::function<bool()>& go_on);
+CakeRun make_cake(const CakeShape& shape, Report& report, const std::function<bool()>& go_on,
+                  const std::function<void()>& find_centre);
 
 }  // namespace kestrin

@@ -131,7 +131,8 @@ double rise_at(std::span<const int32_t> y, double x) {
 StripPeaks measure_strip(int32_t strip, Report& report, const StripSteps& steps) {
   state().integration_params.RectDirection = kStripDirection[strip];
   if (steps.direction_chosen) steps.direction_chosen();
-  const PatternShow shown = calc_pixel_histogram(report);
+  const PatternShow shown = run_searching_centre(
+      [&report](CentreSearch search) { return calc_pixel_histogram(report, search); }, steps.centre_search);
   if (steps.histogram_made) steps.histogram_made(shown);
   const int32_t status = peak_search(report);
   if (steps.peaks_searched) steps.peaks_searched(status);

@@ -90,11 +90,13 @@ constexpr const char* kNoDirectStripBand = "20";
 
 // What the command does around each strip's measurement: show the strip's direction, which
 // the round has just set in integration_params.RectDirection, show the strip's pixel
-// histogram, and follow up the strip's peak search (given its status). Any may be empty.
+// histogram, and follow up the strip's peak search (given its status); and the centre
+// search a strip's histogram asks for when no centre is set. Any may be empty.
 struct StripSteps {
   std::function<void()> direction_chosen;
   std::function<void(const PatternShow&)> histogram_made;
   std::function<void(int32_t status)> peaks_searched;
+  std::function<void()> centre_search;
 };
 
 // One round of the centre search, once the command has put the main window in rectangle

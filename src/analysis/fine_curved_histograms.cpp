@@ -51,11 +51,12 @@ void log_fine_report(int32_t x1, int32_t x2, int32_t y1, int32_t y2, bool fine, 
 }
 
 // The frame of the two box routines: sub-pixel (Fine) or curved-plate (Curved) sampling.
-PatternShow run_fine_frame(Sampling sampling, Report& report) {
+PatternShow run_fine_frame(Sampling sampling, CentreSearch search, Report& report) {
   const bool fine = sampling == Sampling::Fine;
-  report.say(kFineAngleBanner);
-  if (!image_ready(" calc_fine_angle_histogram() : Image data does not exist.", report) || !angle_range_usable(report))
-    return {};
+  if (const auto stopped =
+          stop_at_start(kFineAngleBanner, " calc_fine_angle_histogram() : Image data does not exist.", search, report))
+    return *stopped;
+  if (!angle_range_usable(report)) return {};
   const std::optional<IntegrationRegion> area = calc_integration_area();
   if (!area) return {};
   const int32_t x1 = area->x1, x2 = area->x2, y1 = area->y1, y2 = area->y2;
@@ -87,20 +88,24 @@ PatternShow run_fine_frame(Sampling sampling, Report& report) {
 
 }  // namespace
 
-PatternShow calc_curved_angle_histogram(Report& report) { return run_fine_frame(Sampling::Curved, report); }
-PatternShow calc_curved_angle_histogram_band(Report& report) {
-  return run_region_histogram({RegionTest::Band, Sampling::Curved, true, false, true}, report);
+PatternShow calc_curved_angle_histogram(Report& report, CentreSearch search) {
+  return run_fine_frame(Sampling::Curved, search, report);
 }
-PatternShow calc_curved_angle_histogram_sector(Report& report) {
-  return run_region_histogram({RegionTest::Sector, Sampling::Curved, false, false, false}, report);
+PatternShow calc_curved_angle_histogram_band(Report& report, CentreSearch search) {
+  return run_region_histogram({RegionTest::Band, Sampling::Curved, true, false, true}, search, report);
+}
+PatternShow calc_curved_angle_histogram_sector(Report& report, CentreSearch search) {
+  return run_region_histogram({RegionTest::Sector, Sampling::Curved, false, false, false}, search, report);
 }
 
-PatternShow calc_fine_angle_histogram(Report& report) { return run_fine_frame(Sampling::Fine, report); }
-PatternShow calc_fine_angle_histogram_band(Report& report) {
-  return run_region_histogram({RegionTest::Band, Sampling::Fine, true}, report);
+PatternShow calc_fine_angle_histogram(Report& report, CentreSearch search) {
+  return run_fine_frame(Sampling::Fine, search, report);
 }
-PatternShow calc_fine_angle_histogram_sector(Report& report) {
-  return run_region_histogram({RegionTest::Sector, Sampling::Fine, false}, report);
+PatternShow calc_fine_angle_histogram_band(Report& report, CentreSearch search) {
+  return run_region_histogram({RegionTest::Band, Sampling::Fine, true}, search, report);
+}
+PatternShow calc_fine_angle_histogram_sector(Report& report, CentreSearch search) {
+  return run_region_histogram({RegionTest::Sector, Sampling::Fine, false}, search, report);
 }
 
 }  // namespace kestrin

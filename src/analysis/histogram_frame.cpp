@@ -15,24 +15,27 @@
 
 namespace kestrin {
 
-namespace {
-void (*missing_centre_search)() = nullptr;
-}  // namespace
-
-void set_missing_centre_search(void (*search)()) { missing_centre_search = search; }
-
-void find_center_when_missing() {
-  const IntegrationParams& p = state().integration_params;
-  if (p.X0 == 0.0 && p.Y0 == 0.0 && missing_centre_search) missing_centre_search();
-}
-
-bool image_ready(std::string_view no_image_line, Report& report) {
+std::optional<PatternShow> stop_at_start(std::string_view opening, std::string_view no_image_line,
+                                         CentreSearch search, Report& report) {
+  if (search == CentreSearch::kNotYet && !opening.empty()) report.say(opening);
   if (current_image().NoImageFlag == 1) {
     report.say(no_image_line);
-    return false;
+    return PatternShow{};
   }
-  find_center_when_missing();
-  return true;
+  const IntegrationParams& p = state().integration_params;
+  if (search == CentreSearch::kNotYet && p.X0 == 0.0 && p.Y0 == 0.0) {
+    PatternShow stopped;
+    stopped.centre_missing = true;
+    return stopped;
+  }
+  return std::nullopt;
+}
+
+PatternShow run_searching_centre(const CentreRun& run, const std::function<void()>& search) {
+  const PatternShow first = run(CentreSearch::kNotYet);
+  if (!first.centre_missing) return first;
+  if (search) search();
+  return run(CentreSearch::kDone);
 }
 
 void clear_pattern(bool clear_fit) {

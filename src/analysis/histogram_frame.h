@@ -1,10 +1,12 @@
-// What every histogram routine shares: the centre search when no centre is set, the
+// What every histogram routine shares: the start (opening line, image, centre), the
 // parameter checks, the scan of a region read from the shared state, the final pass into
 // pattern values, the report lines about the centre and the tilt, the pattern title and
 // the pattern graph's ranges.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "base/report.h"
@@ -20,17 +22,40 @@ constexpr double kEmptyWeight = 1e-6;
 // Distance bins below this are cleared: the centre region never reaches the pattern.
 constexpr int32_t kFirstDistanceBin = 20;
 
-// The centre search the histograms run when the centre of integration_params is exactly
-// (0, 0). The command layer installs its own (it records the macro line, logs, shows the
-// centre in the edits and reads them back), so no routine here writes a control; until
-// then none runs.
-void set_missing_centre_search(void (*search)());
-// Runs that search when the centre is exactly (0, 0).
-void find_center_when_missing();
+// What a histogram run leaves for its command to show: which range edits take the graph's
+// new view ranges (from integration_params) and whether the graph is redrawn. A run that
+// stopped before making a pattern shows nothing; one that stopped for the centre search
+// says so in `centre_missing`.
+struct PatternShow {
+  enum class Ranges : uint8_t { None, Angle, Pixel };
+  Ranges ranges = Ranges::None;
+  bool main_window = false, graph_window = false;  // Angle: whose 2theta begin and end edits
+  const char* format = "%6d";                       // Pixel: the format of the four range edits
+  bool draw = false;
+  bool centre_missing = false;
+};
 
-// The start of every run: without an image, says `no_image_line` and returns false; else
-// finds the centre when none is set and returns true. The command has read the parameters.
-bool image_ready(std::string_view no_image_line, Report& report);
+// A centre of exactly (0, 0) means none is set, and a histogram needs one. Finding it is
+// the command's work (the search logs, records its macro line and shows the centre in the
+// edits), so a run that starts without one (kNotYet) stops after its opening lines and
+// says the centre is missing; its caller runs the search and the routine again (kDone),
+// which goes on from there without saying anything twice, round whatever centre the
+// search left.
+enum class CentreSearch : uint8_t { kNotYet, kDone };
+
+// The start of every run. kNotYet: says `opening` (when not empty); without an image says
+// `no_image_line` and stops; with the centre at (0, 0) stops for the search. kDone: only
+// the image check, silent unless the image went. Returns what the routine returns when it
+// stops here, nothing when it goes on.
+std::optional<PatternShow> stop_at_start(std::string_view opening, std::string_view no_image_line,
+                                         CentreSearch search, Report& report);
+
+// A histogram routine as its callers hand it on.
+using HistogramRoutine = PatternShow (*)(Report&, CentreSearch);
+// One histogram run, first or after the search.
+using CentreRun = std::function<PatternShow(CentreSearch)>;
+// Runs `run`; when it stops for the centre, `search` (none: no search) and `run` again.
+PatternShow run_searching_centre(const CentreRun& run, const std::function<void()>& search);
 
 // Clears the pattern values and the peak count, and the fit count when asked.
 void clear_pattern(bool clear_fit);
@@ -92,17 +117,6 @@ void log_distance_report(int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t
 
 // PatternTitle := PatternName + the image's two info texts.
 void set_pattern_title();
-
-// What a histogram run leaves for its command to show: which range edits take the graph's
-// new view ranges (from integration_params) and whether the graph is redrawn. A run that
-// stopped before making a pattern shows nothing.
-struct PatternShow {
-  enum class Ranges : uint8_t { None, Angle, Pixel };
-  Ranges ranges = Ranges::None;
-  bool main_window = false, graph_window = false;  // Angle: whose 2theta begin and end edits
-  const char* format = "%6d";                       // Pixel: the format of the four range edits
-  bool draw = false;
-};
 
 // The graph's view ranges of a 2theta pattern: 2theta begin..end and y from 0 to y_end, into
 // integration_params; the command shows the graph window's y edits ("%6d") and the 2theta

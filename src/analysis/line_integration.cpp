@@ -51,9 +51,9 @@ std::vector<double> strip_sums(const AngleScan& scan, int32_t direction, int32_t
 
 }  // namespace
 
-PatternShow calc_line_integration(int32_t direction, Report& report) {
-  report.say(kLineIntegrationBanner);
-  if (!image_ready(" calc_line_integration() : Image data does not exist.", report)) return {};
+PatternShow calc_line_integration(int32_t direction, Report& report, CentreSearch search) {
+  const char* no_image = " calc_line_integration() : Image data does not exist.";
+  if (const auto stopped = stop_at_start(kLineIntegrationBanner, no_image, search, report)) return *stopped;
   const std::optional<IntegrationRegion> area = calc_integration_area();
   if (!area) {
     report.say(" calc_line_integration() : set_area() error");

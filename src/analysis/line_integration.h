@@ -14,7 +14,7 @@ constexpr const char* kLineIntegrationBanner = "<<<<<   Straight Line Integratio
 
 // Direction as in integration_params: 0 TOP, 1 BOTTOM, 3 LEFT, 4 RIGHT; any other gives an
 // all-zero pattern with the whole report. Says its lines into `report` and returns what its
-// command shows.
-PatternShow calc_line_integration(int32_t direction, Report& report);
+// command shows; a first run without a centre stops for the search (histogram_frame.h).
+PatternShow calc_line_integration(int32_t direction, Report& report, CentreSearch search);
 
 }  // namespace kestrin

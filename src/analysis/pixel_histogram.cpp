@@ -24,9 +24,9 @@ struct PixelRun {
   bool draw;
 };
 
-PatternShow run_pixel_histogram(const PixelRun& run, Report& report) {
-  report.say(run.banner);
-  if (!image_ready(" " + std::string(run.routine) + "() : Image data does not exist.", report)) return {};
+PatternShow run_pixel_histogram(const PixelRun& run, CentreSearch search, Report& report) {
+  const std::string no_image = " " + std::string(run.routine) + "() : Image data does not exist.";
+  if (const auto stopped = stop_at_start(run.banner, no_image, search, report)) return *stopped;
   if (!distance_parameters_usable(run.routine, report)) return {};
   const std::optional<IntegrationRegion> area = calc_integration_area();
   if (!area) return {};
@@ -62,20 +62,23 @@ PatternShow run_pixel_histogram(const PixelRun& run, Report& report) {
 
 }  // namespace
 
-PatternShow calc_pixel_histogram(Report& report) {
-  return run_pixel_histogram({kPixelBanner, "calc_pixel_histogram", RegionTest::None, true, true}, report);
+PatternShow calc_pixel_histogram(Report& report, CentreSearch search) {
+  return run_pixel_histogram({kPixelBanner, "calc_pixel_histogram", RegionTest::None, true, true}, search, report);
 }
 
-PatternShow calc_slant_pixel_histogram(Report& report) {
-  return run_pixel_histogram({kSlantBanner, "calc_slant_pixel_histogram", RegionTest::Band, true, true}, report);
+PatternShow calc_slant_pixel_histogram(Report& report, CentreSearch search) {
+  return run_pixel_histogram({kSlantBanner, "calc_slant_pixel_histogram", RegionTest::Band, true, true}, search,
+                             report);
 }
 
-PatternShow calc_slant_pixel_histogram_sector(Report& report) {
-  return run_pixel_histogram({kSlantBanner, "calc_slant_pixel_histogram", RegionTest::Sector, false, true}, report);
+PatternShow calc_slant_pixel_histogram_sector(Report& report, CentreSearch search) {
+  return run_pixel_histogram({kSlantBanner, "calc_slant_pixel_histogram", RegionTest::Sector, false, true}, search,
+                             report);
 }
 
-PatternShow calc_cake_slant_pixel_histogram(Report& report) {
-  return run_pixel_histogram({kSlantBanner, "calc_slant_pixel_histogram", RegionTest::Sector, false, false}, report);
+PatternShow calc_cake_slant_pixel_histogram(Report& report, CentreSearch search) {
+  return run_pixel_histogram({kSlantBanner, "calc_slant_pixel_histogram", RegionTest::Sector, false, false}, search,
+                             report);
 }
 
 }  // namespace kestrin

@@ -14,11 +14,12 @@ namespace kestrin {
 constexpr const char* kPixelBanner = "<<<<<   Pixel Histogram   >>>>>";
 constexpr const char* kSlantBanner = "<<<<<   Slant Pixel Histogram   >>>>>";
 
-// Each says its lines into `report` and returns what its command shows.
-PatternShow calc_pixel_histogram(Report& report);
-PatternShow calc_slant_pixel_histogram(Report& report);
-PatternShow calc_slant_pixel_histogram_sector(Report& report);
+// Each says its lines into `report` and returns what its command shows; a first run
+// without a centre stops for the search (histogram_frame.h).
+PatternShow calc_pixel_histogram(Report& report, CentreSearch search);
+PatternShow calc_slant_pixel_histogram(Report& report, CentreSearch search);
+PatternShow calc_slant_pixel_histogram_sector(Report& report, CentreSearch search);
 // The sector variant without the graph drawing (its range edits are still to show).
-PatternShow calc_cake_slant_pixel_histogram(Report& report);
+PatternShow calc_cake_slant_pixel_histogram(Report& report, CentreSearch search);
 
 }  // namespace kestrin

@@ -1,6 +1,7 @@
 // The sectored pixel histograms: the frame shared by the fixed and the free sectors.
 #include "analysis/sectored_histogram.h"
 
+#include <optional>
 #include <string>
 
 #include "analysis/histogram_frame.h"
@@ -48,18 +49,21 @@ PatternShow run_sectors(const SectoredRun& run, int32_t sectors, Report& report)
   return publish_pixel_ranges(r.last, saturate_int32(5.0 * r.maximum), run.range_format);
 }
 
-// The start every sectored routine shares after its banner: the image, the parameters and
-// the centre. False when the routine stops.
-bool ready(const char* routine, bool tilted, Report& report) {
-  return image_ready(std::string(routine) + "() : Image data does not exist.", report) &&
-         distance_parameters_usable(routine, report, tilted);
+// The start every sectored routine shares: the banner, the image, the centre and the
+// parameters. Returns what the routine returns when it stops, nothing when it goes on.
+std::optional<PatternShow> stop_before_sectors(const char* banner, const char* routine, bool tilted,
+                                               CentreSearch search, Report& report) {
+  const std::string no_image = std::string(routine) + "() : Image data does not exist.";
+  if (const auto stopped = stop_at_start(banner, no_image, search, report)) return stopped;
+  if (!distance_parameters_usable(routine, report, tilted)) return PatternShow{};
+  return std::nullopt;
 }
 
 }  // namespace
 
-PatternShow calc_sectored_histogram(Report& report) {
-  report.say(kSectoringBanner);
-  if (!ready("calc_sectored_histogram", false, report)) return {};
+PatternShow calc_sectored_histogram(Report& report, CentreSearch search) {
+  if (const auto stopped = stop_before_sectors(kSectoringBanner, "calc_sectored_histogram", false, search, report))
+    return *stopped;
   // Sixteen sectors whatever the division angle: the store records 16, so readers walk
   // these and never the older contents of further sectors.
   clear_sector_patterns(kFixedSectors);
@@ -77,9 +81,10 @@ std::optional<int32_t> sector16_tilt_corrected() {
       .maximum;
 }
 
-PatternShow calc_free_angle_sectored_pixel_histogram(Report& report) {
-  report.say(kFreeSectoringBanner);
-  if (!ready("calc_free_angle_sectored_pixel_histogram", true, report)) return {};
+PatternShow calc_free_angle_sectored_pixel_histogram(Report& report, CentreSearch search) {
+  if (const auto stopped = stop_before_sectors(kFreeSectoringBanner, "calc_free_angle_sectored_pixel_histogram",
+                                               true, search, report))
+    return *stopped;
   const int32_t M = free_sector_count(report);
   if (M == 0) return {};
   clear_sector_patterns(M);

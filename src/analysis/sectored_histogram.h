@@ -2,7 +2,8 @@
 // centre, one distance pattern per sector in one pass. Sixteen fixed sectors with untilted
 // distances rounded to the nearest pixel, or free sectors of the division angle with
 // tilt-corrected distances split between two bins.
-// Each says its lines into `report` and returns what its command shows.
+// Each says its lines into `report` and returns what its command shows; a first run
+// without a centre stops for the search (histogram_frame.h).
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,8 @@ constexpr const char* kSectoringBanner = "<<<<<< SECTORING >>>>>>>";
 constexpr const char* kFreeSectoringBanner = "<<<<<< FREE ANGLE SECTORING >>>>>>>";
 
 // The routine of "Sectoring" (whose command records the macro line).
-PatternShow calc_sectored_histogram(Report& report);
-PatternShow calc_free_angle_sectored_pixel_histogram(Report& report);
+PatternShow calc_sectored_histogram(Report& report, CentreSearch search);
+PatternShow calc_free_angle_sectored_pixel_histogram(Report& report, CentreSearch search);
 
 // The sixteen fixed sectors of calc_sectored_histogram binned by tilt-corrected distances
 // (split between two bins) for the tilt the parameters hold, into the sector store, which

@@ -25,7 +25,7 @@ public:
 }  // namespace
 
 CakeWindowPort& cake_port() {
-  static CakePort port;
+  static CakePort port;  // process-wide: stateless, it finds the window at each call
   return port;
 }
 

@@ -1,7 +1,6 @@
 // TfrmMain's main menu: every item and the one call or window it stands for.
 #include <QWidget>
 
-#include "analysis/dispatch.h"
 #include "analysis/fine_curved_histograms.h"
 #include "analysis/peak_search.h"
 #include "analysis/peak_table.h"
@@ -24,6 +23,7 @@
 #include "app/placeholder_forms.h"
 #include "app/spot_analyze_form.h"
 #include "app/spot_form.h"
+#include "commands/dispatch.h"
 #include "commands/file_commands.h"
 #include "commands/histogram_commands.h"
 #include "commands/image_form_commands.h"

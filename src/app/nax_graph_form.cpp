@@ -59,7 +59,7 @@ public:
 }  // namespace
 
 GraphWindowPort& nax_graph_port() {
-  static GraphPort port;
+  static GraphPort port;  // process-wide: stateless, it finds the window at each call
   return port;
 }
 

@@ -33,7 +33,7 @@ public:
 }  // namespace
 
 FitWindowPort& peak_fitting_port() {
-  static FitPort port;
+  static FitPort port;  // process-wide: stateless, it finds the window at each call
   return port;
 }
 

@@ -29,7 +29,7 @@ public:
 }  // namespace
 
 PeakWindowPort& peak_list_port() {
-  static PeakPort port;
+  static PeakPort port;  // process-wide: stateless, it finds the window at each call
   return port;
 }
 

@@ -307,6 +307,8 @@ public:
 }  // namespace
 
 Ports window_ports() {
+  // Process-wide, like the windows they reach: no port holds state of its own (the controls'
+  // change listener is set again at each wiring), and each finds its window at each call.
   WindowControls& controls = window_controls();
   static WindowFileDialogs file_dialogs;
   static WindowPrompts prompts;

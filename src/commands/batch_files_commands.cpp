@@ -1,7 +1,7 @@
 // The batch conversion window's buttons.
 #include "commands/batch_files_commands.h"
 
-#include "analysis/batch_convert.h"
+#include "commands/batch_convert.h"
 #include "commands/file_commands.h"
 #include "commands/file_list_commands.h"
 #include "commands/histogram_commands.h"

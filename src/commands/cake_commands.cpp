@@ -3,6 +3,7 @@
 
 #include "analysis/cake.h"
 #include "base/convert.h"
+#include "commands/centre_search.h"
 #include "commands/histogram_commands.h"
 #include "commands/main_form_parameters.h"
 #include "image/image_store.h"
@@ -49,7 +50,7 @@ bool run_cake(const CakeShape& shape) {
   }
   Report report = log_report();
   CakeRun run;
-  run_long("make_cake", [&] { run = make_cake(shape, report, events_between_steps); });
+  run_long("make_cake", [&] { run = make_cake(shape, report, events_between_steps, find_missing_centre); });
   if (run.slices_begun > 0) show_slice(shape, run.slices_begun - 1);
   show_pattern(run.shown);
   return run.made;

@@ -1,9 +1,10 @@
 // The integration commands.
 #include "commands/histogram_commands.h"
 
-#include "analysis/dispatch.h"
 #include "analysis/sectored_histogram.h"
 #include "base/convert.h"
+#include "commands/centre_search.h"
+#include "commands/dispatch.h"
 #include "image/image_store.h"
 #include "model/parameter_table.h"
 #include "commands/parameter_io.h"
@@ -101,7 +102,7 @@ void sectoring_command() {
   state().macro.record("Kestrin.Sectoring();");
   Report report = log_report();
   read_image_parameters_after(kSectoringBanner, report);
-  show_pattern(calc_sectored_histogram(report));
+  show_pattern(run_histogram([&report](CentreSearch search) { return calc_sectored_histogram(report, search); }));
 }
 
 }  // namespace kestrin

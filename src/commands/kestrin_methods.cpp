@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "analysis/center.h"
-#include "analysis/dispatch.h"
 #include "analysis/peak_fitting.h"
 #include "analysis/peak_search.h"
 #include "analysis/sectored_histogram.h"
 #include "base/convert.h"
+#include "commands/centre_search.h"
+#include "commands/dispatch.h"
 #include "commands/file_commands.h"
 #include "commands/histogram_commands.h"
 #include "commands/image_form_commands.h"

@@ -6,7 +6,6 @@
 
 #include "analysis/center.h"
 #include "analysis/center_no_direct.h"
-#include "analysis/dispatch.h"
 #include "analysis/line_integration.h"
 #include "analysis/peak_search.h"
 #include "analysis/sectored_histogram.h"
@@ -14,6 +13,8 @@
 #include "analysis/tilt.h"
 #include "analysis/wave_length.h"
 #include "base/convert.h"
+#include "commands/centre_search.h"
+#include "commands/dispatch.h"
 #include "commands/file_commands.h"
 #include "commands/histogram_commands.h"
 #include "commands/main_form_parameters.h"
@@ -101,27 +102,7 @@ void straight_line_integration() {
   const int32_t direction = state().integration_params.RectDirection;
   Report report = log_report();
   read_image_parameters_after(kLineIntegrationBanner, report);
-  show_pattern(calc_line_integration(direction, report));
-}
-
-int32_t find_center_and_show() {
-  state().macro.record("Kestrin.FindCenter();");
-  Report report = log_report();
-  if (!announce_find_center(report)) return 1;
-  read_parameters(current_image().ImageHeight);
-  const int32_t found = find_center(report);
-  if (found == 0) {
-    const IntegrationParams& centre = state().integration_params;
-    controls().set_text(frmMain::edtCenterX0, Format("%10.5f", {centre.X0}));
-    controls().set_text(frmMain::edtCenterY0, Format("%10.5f", {shown_y(centre.Y0)}));
-    image_window().redraw_image();
-  }
-  return found;
-}
-
-void find_missing_centre() {
-  find_center_and_show();
-  read_parameters(current_image().ImageHeight);
+  show_pattern(run_histogram([&](CentreSearch search) { return calc_line_integration(direction, report, search); }));
 }
 
 void find_center_command(bool redraw) {
@@ -176,7 +157,7 @@ void find_center_without_direct_round(double& x, double& y) {
                            controls().set_item_index(frmMain::cmbDirection, state().integration_params.RectDirection);
                            read_parameters(current_image().ImageHeight);
                          },
-                         &show_pattern, &peak_search_done};
+                         &show_pattern, &peak_search_done, &find_missing_centre};
   FindCenterNoDirect(NewX, NewY, report, steps);
   x = NewX, y = shown_y(NewY);
 }

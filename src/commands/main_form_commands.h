@@ -20,13 +20,6 @@ void start_program_state();
 // Menu commands with more to them than one call.
 void load_image_command();           // the image dialog, then the log window (also after a cancel)
 void straight_line_integration();    // only for the rectangle by direction
-// The script's FindCenter: records its macro line, reads the edits and runs find_center
-// with its lines in the log; a centre found goes into the centre edits ("%10.5f", the row
-// as the windows show it) and the image is redrawn. Returns find_center's status.
-int32_t find_center_and_show();
-// The search a histogram runs for a missing centre: find_center_and_show, then the edits
-// read again, so the run integrates round the centre as the edits show it.
-void find_missing_centre();
 void find_center_command(bool redraw);  // needs an image; the menu item also redraws
 void import_mask_command();             // import_mask_file, after the window's message
 // The script's CalcTilt: records its macro line and runs calc_tilt with its lines in the

@@ -19,7 +19,8 @@ namespace {
 
 // Set while the command layer checks a radio button to show the model: the button's click
 // handler, which the program's windows run for a check in code, then leaves the command to
-// the caller, which runs it once.
+// the caller, which runs it once. Process-wide, but set only within set_choice's own call
+// on the one GUI thread, where that click handler runs.
 bool showing_choice = false;
 
 // The common tail of every commit: read the edits, redraw, record.

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "analysis/crystal_file.h"
-#include "analysis/dispatch.h"
 #include "analysis/ring_mask.h"
 #include "analysis/ring_removal.h"
 #include "base/convert.h"
+#include "commands/dispatch.h"
 #include "commands/histogram_commands.h"
 #include "commands/main_form_parameters.h"
 #include "commands/peak_fitting_commands.h"

@@ -12,6 +12,7 @@
 #include "analysis/spot_tables.h"
 #include "base/convert.h"
 #include "base/report.h"
+#include "commands/centre_search.h"
 #include "commands/file_commands.h"
 #include "commands/histogram_commands.h"
 #include "commands/main_form_parameters.h"
@@ -169,7 +170,8 @@ void analyze_spot_2theta(int32_t spot, const Spot2ThetaSettings& s) {
   const IntegrationParams& p = state().integration_params;
   point_band_at(spot_azimuth(r.x, r.y, p.X0, p.Y0), s.band);
   Report report = log_report();
-  show_pattern(s.profile_kind == 1 ? calc_fine_angle_histogram_band(report) : calc_angle_histogram_band(report));
+  const HistogramRoutine band = s.profile_kind == 1 ? calc_fine_angle_histogram_band : calc_angle_histogram_band;
+  show_pattern(run_histogram([band, &report](CentreSearch search) { return band(report, search); }));
   {
     FitTypeSwap fit_type(s.fit_type);
     if (const std::optional<int32_t> peak = add_spot_peak(two_theta0)) {

@@ -1,7 +1,6 @@
 // Wiring the ports.
 #include "commands/wiring.h"
 
-#include "analysis/histogram_frame.h"
 #include "commands/headless_ports.h"
 #include "commands/main_form_commands.h"
 #include "commands/parameter_io.h"
@@ -11,7 +10,6 @@ namespace kestrin {
 
 void wire_program(const Ports& windows) {
   reset_headless_ports();
-  set_missing_centre_search(find_missing_centre);
   install_ports(windows);
   controls().set_change_listener(commit_parameter_control);
 }

@@ -9,6 +9,8 @@
 namespace kestrin {
 
 namespace {
+// Process-wide: the program has one GUI thread and one event pump, and a run started by
+// any window's command inside that pump must see the run that is pumping.
 bool running = false;
 }
 

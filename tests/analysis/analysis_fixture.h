@@ -13,7 +13,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "analysis/dispatch.h"
 #include "base/convert.h"
 #include "base/lanes.h"
 #include "commands/parameter_controls.h"

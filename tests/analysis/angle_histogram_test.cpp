@@ -10,7 +10,6 @@
 
 #include "analysis/angle_accumulator.h"
 #include "analysis/angle_histogram.h"
-#include "analysis/dispatch.h"
 #include "analysis_fixture.h"
 #include "base/convert.h"
 #include "histogram_runs.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/dispatch.h"
 #include "analysis/fine_curved_histograms.h"
 #include "analysis/line_integration.h"
 #include "analysis/pixel_histogram.h"
@@ -31,7 +30,7 @@ void run_everything() {
   sectoring_command();
   shown(calc_free_angle_sectored_pixel_histogram);
   shown(calc_cake_slant_pixel_histogram);
-  for (int32_t d : {0, 1, 3, 4, 7}) shown([d](Report& r) { return calc_line_integration(d, r); });
+  for (int32_t d : {0, 1, 3, 4, 7}) shown([d](Report& r, CentreSearch c) { return calc_line_integration(d, r, c); });
 }
 
 TEST_F(HistogramRobustnessTest, BadParametersGiveALineEach) {

@@ -32,7 +32,7 @@ protected:
   }
   static void run(int32_t direction) {
     set_direction(direction);
-    shown([direction](Report& r) { return calc_line_integration(direction, r); });
+    shown([direction](Report& r, CentreSearch c) { return calc_line_integration(direction, r, c); });
   }
   static const std::vector<int32_t>& values() { return state().nax_pattern.values; }
 };

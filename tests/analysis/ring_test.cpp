@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "analysis/angle_histogram.h"
-#include "analysis/dispatch.h"
 #include "analysis/geometry.h"
 #include "analysis_fixture.h"
 #include "base/convert.h"

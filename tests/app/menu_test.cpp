@@ -2,6 +2,7 @@
 // clicked as a user would with an image loaded and its pattern searched: each either does its
 // work (a window shows, a dialog asks, the log, the macro list or the clipboard takes
 // something) or logs exactly one "not available" line and nothing else.
+#include <QImage>
 #include <algorithm>
 #include <functional>
 #include <map>

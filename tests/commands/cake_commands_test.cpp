@@ -1,6 +1,9 @@
 // The cake window's commands without widgets: what the buttons and the brightness scroll
-// bar do, with and without slices to compute, and the guard against a second long run.
+// bar do, with and without slices to compute, the centre search of a cake without a centre,
+// and the guard against a second long run.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "commands/cake_commands.h"
 #include "commands/wiring.h"
@@ -69,6 +72,30 @@ TEST_F(CakeCommandsTest, CakeChecksTheSectorRadioAsAClickWouldAndDrawsThePicture
   EXPECT_EQ(views_.cake_draws, 2);
   EXPECT_EQ(views_.forms, std::vector<std::string>{std::string(frmCake::form)});
   EXPECT_EQ(cake_state().CakeDIB.Height(), 320);
+}
+
+TEST_F(CakeCommandsTest, CakeWithoutCentreSearchesItOnceInItsFirstSlice) {
+  wire_program(views_.ports());
+  RingImageSpec spec;
+  spec.geometry = {120, 100, 60.3, 49.6, 80, 0.1, 0.1, 0, 0};
+  spec.rings = {{0.0, 0.12, 30000}, {2.5, 0.1, 3000}};  // the direct beam and one ring
+  load_into_current_image(make_ring_image(spec), 120, 100);
+  const std::pair<ControlName, const char*> edits[] = {{frmMain::edtCenterX0, "0"}, {frmMain::edtCenterY0, "0"},
+                                                       {frmMain::edtCameraLength, "80"}, {frmMain::edtPhi, "0"}};
+  for (const auto& [name, text] : edits) controls().set_text(name, text);
+  controls().set_checked(frmMain::rbtnSector, true);
+  state().macro.MacroRecording = true;
+  state().WindowShow = 0;
+  ASSERT_TRUE(cake_clicked());
+  EXPECT_EQ(state().macro.MacroList, std::vector<std::string>{"Kestrin.FindCenter();"});
+  const std::string search = "<<<<<<<<<< FIND CENTER >>>>>>>>>>";
+  EXPECT_EQ(std::count(log().begin(), log().end(), search), 1);
+  ASSERT_GE(log().size(), 2u);
+  EXPECT_EQ(log()[0], "<<<<<   Slant Pixel Histogram   >>>>>");
+  EXPECT_EQ(log()[1], search);
+  EXPECT_NEAR(state().integration_params.X0, 60.3, 1.0);
+  EXPECT_NEAR(state().integration_params.Y0, 49.6, 1.0);
+  EXPECT_TRUE(cake_state().made);
 }
 
 TEST_F(CakeCommandsTest, ASecondLongRunIsRefusedAndKeepsThePicture) {

@@ -1,15 +1,22 @@
 // The integration commands' reading of the main window: the region checks take the sector
 // and division edits' text as the command starts (a text that is not a number is refused),
 // the pixel dispatcher takes the direction of the last read, not the combo's, and an edit
-// that is not a number stops the command.
+// that is not a number stops the command; without a centre set, each runs the centre
+// search between its opening line and its report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_fixture.h"
+#include "analysis/fine_curved_histograms.h"
+#include "analysis/line_integration.h"
+#include "analysis/pixel_histogram.h"
+#include "analysis/sectored_histogram.h"
 #include "base/convert.h"
 #include "commands/histogram_commands.h"
+#include "commands/main_form_commands.h"
 #include "commands/parameter_io.h"
 #include "model/parameters.h"
 #include "ports/names/main_form_names.h"
@@ -75,6 +82,48 @@ TEST_F(HistogramCommandsTest, AngleIntensityRaisesForACameraLengthThatIsNotANumb
   check(frmMain::rbtnRectangle);
   edit(frmMain::edtCameraLength, "nan");
   EXPECT_THROW(angle_intensity_command(), ConversionError);
+}
+
+TEST_F(HistogramCommandsTest, MissingCentreIsSearchedBetweenTheOpeningAndTheReport) {
+  struct Case {
+    void (*command)();
+    std::vector<std::string> macro;  // before the search's own line
+    const char* opening;             // nullptr: the routine says none
+  } cases[] = {
+      {angle_intensity_command, {"Kestrin.AngleIntensity();"}, nullptr},
+      {fine_angle_intensity_command, {"Kestrin.FineAngleIntensity();"}, kFineAngleBanner},
+      {pixel_intensity_command, {"Kestrin.PixelIntensity();"}, kPixelBanner},
+      {sectoring_command, {"Kestrin.Sectoring();"}, kSectoringBanner},
+      {straight_line_integration, {}, kLineIntegrationBanner},
+  };
+  const std::string search_banner = "<<<<<<<<<< FIND CENTER >>>>>>>>>>";
+  for (const Case& c : cases) {
+    reset_shared_state();
+    state().macro.MacroRecording = true;
+    two_rings_setting();
+    load_flat_image(60, 50, 100);
+    current_image().image_codes[size_t(31 + 60 * 25)] = 60000;  // the direct beam
+    check(frmMain::rbtnRectangle);
+    check(frmMain::rbtnRect_Direction);
+    set_direction(0);
+    set_centre(0, 0);
+    the_log().clear_history();
+    c.command();
+    std::vector<std::string> macro = c.macro;
+    macro.push_back("Kestrin.FindCenter();");
+    EXPECT_EQ(state().macro.MacroList, macro);
+    const size_t at = c.opening ? 1 : 0;
+    ASSERT_GT(log().size(), at) << macro.front();
+    if (c.opening) {
+      EXPECT_EQ(log().front(), c.opening);
+      EXPECT_EQ(std::count(log().begin(), log().end(), std::string(c.opening)), 1);
+    }
+    EXPECT_EQ(log()[at], search_banner) << macro.front();
+    EXPECT_EQ(std::count(log().begin(), log().end(), search_banner), 1);
+    EXPECT_EQ(shown_text(&P::X0), "  31.00000");
+    EXPECT_EQ(state().integration_params.X0, 31.0);
+    EXPECT_FALSE(state().nax_pattern.empty()) << macro.front();
+  }
 }
 
 }  // namespace

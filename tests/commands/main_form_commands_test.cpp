@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/convert.h"
+#include "commands/centre_search.h"
 #include "commands/headless_ports.h"
 #include "commands/histogram_commands.h"
 #include "commands/main_form_commands.h"

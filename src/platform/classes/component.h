@@ -96,4 +96,7 @@ public:
 
 bool isValidIdent(std::string_view name);
 
+// The event most components fire: the handler is told only which component fired it.
+using TNotifyEvent = std::function<void(TComponent* sender)>;
+
 }  // namespace kgui

@@ -8,13 +8,14 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <csignal>
 #include <clocale>
 
 #include "platform/classes/property_builders.h"
+#include "platform/gui/control.h"
 #include "platform/gui/dialogs.h"
-#include "platform/gui/form.h"
 #include "platform/gui/printer.h"
 #include "platform/gui/qt_convert.h"
 #include "platform/gui/qt_dialogs.h"
@@ -91,7 +92,7 @@ uint32_t TApplication::handle() const {
         self->setTitle(lparam ? reinterpret_cast<const char*>(lparam) : "");
         return 1;
       }
-      if (msg == WM_CLOSE && self->mainForm()) self->mainForm()->perform(WM_CLOSE, 0, 0);
+      if (msg == WM_CLOSE && self->main_window_) self->main_window_->perform(WM_CLOSE, 0, 0);
       return 0;
     };
     message_target_ = std::make_unique<AnsiMessageTarget>(perform, [self] { return self->title(); });
@@ -101,11 +102,13 @@ uint32_t TApplication::handle() const {
 }
 
 void TApplication::notification(TComponent* c, Operation op) {
-  if (op == Operation::Remove && c == main_form_) main_form_ = nullptr;
+  if (op != Operation::Remove || c != main_window_) return;
+  main_form_ = nullptr;
+  main_window_ = nullptr;
 }
 
 int TApplication::run() {
-  if (main_form_ && !terminated_) main_form_->showForm();
+  if (main_window_ && !terminated_) main_window_->setVisible(true);  // the form's showForm
   if (terminated_) return 0;
   return qapp_->exec();
 }
@@ -123,8 +126,8 @@ void TApplication::closeMainFormOnSignals() {
     char drained[64];
     while (::read(signal_pipe[0], drained, sizeof drained) > 0) {
     }
-    if (main_form_) main_form_->close();
-    else terminate();
+    if (!main_window_) terminate();
+    else if (QWidget* w = main_window_->widget()) w->close();  // the form's close
   });
   struct sigaction action {};
   action.sa_handler = noteSignal;

@@ -16,6 +16,7 @@ class WindowMessageTarget;
 
 namespace kgui {
 
+class TControl;
 class TForm;
 class Dialogs;
 
@@ -36,7 +37,10 @@ public:
   template <class F>
   F* createForm() {
     auto* form = new F(this);
-    if (!main_form_) main_form_ = form;
+    if (!main_form_) {
+      main_form_ = form;
+      main_window_ = form;
+    }
     return form;
   }
   TForm* mainForm() const { return main_form_; }
@@ -90,6 +94,9 @@ private:
   std::unique_ptr<QApplication> qapp_;
   std::unique_ptr<Dialogs> qt_dialogs_;
   TForm* main_form_ = nullptr;
+  // The main form as the control the application shows and closes: what it calls on the
+  // form needs only the control's header, so forms can sit above the application.
+  TControl* main_window_ = nullptr;
   mutable std::unique_ptr<kestrin::platform::WindowMessageTarget> message_target_;
   bool terminated_ = false;
   bool long_run_active_ = false;

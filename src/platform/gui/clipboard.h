@@ -3,12 +3,12 @@
 // picture can go in several formats at once; outside them each set replaces the content.
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+class QImage;
 class QMimeData;
 
 namespace kgui {

@@ -16,8 +16,7 @@
 #include "platform/classes/handles.h"
 #include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
-#include "platform/gui/actions.h"
-#include "platform/gui/form.h"
+#include "platform/gui/basic_action.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/qt_convert.h"
@@ -499,10 +498,11 @@ bool TControl::handleEvent(QObject* target, QEvent* event) {
 // A linked action has its say on the hint before it shows: its OnHint may change the text
 // or show none.
 bool TControl::showActionHint(QHelpEvent* event) {
-  auto* a = dynamic_cast<TAction*>(action_);
-  if (!a || !a->OnHint) return false;
+  if (!action_) return false;
   std::string text = hint_;
-  if (!a->doHint(text) || text.empty()) {
+  bool show = true;
+  if (!action_->adjustHint(text, show)) return false;
+  if (!show || text.empty()) {
     QToolTip::hideText();
   } else {
     QToolTip::showText(event->globalPos(), qs(text), widget_);
@@ -628,9 +628,16 @@ void TWinControl::loaded() {
 
 namespace {
 
+// The form a windowed control lies on (the control itself for a form); nil without one.
+TWinControl* formOf(TWinControl* control) {
+  for (TWinControl* c = control; c; c = c->parent())
+    if (c->isForm()) return c;
+  return nullptr;
+}
+
 // The form that sees a control's keys before the control does (its KeyPreview is set).
-TForm* previewForm(TWinControl* c) {
-  TForm* form = parentForm(c);
+TWinControl* previewForm(TWinControl* c) {
+  TWinControl* form = formOf(c);
   return form && form != c && keptOrdinal(*form, "KeyPreview", 0) ? form : nullptr;
 }
 
@@ -655,7 +662,7 @@ bool TWinControl::keyEvent(QEvent* event) {
   auto* ke = static_cast<QKeyEvent*>(event);
   TShiftState shift = shiftState(ke->modifiers(), Qt::NoButton);
   int key = virtualKey(ke->key());
-  TForm* preview = previewForm(this);
+  TWinControl* preview = previewForm(this);
   std::weak_ptr<char> alive(alive_);
   if (event->type() == QEvent::KeyRelease) {
     if (key && preview && preview->OnKeyUp) {
@@ -678,7 +685,7 @@ bool TWinControl::keyEvent(QEvent* event) {
   }
   constexpr int kVkF1 = 0x70;
   if (key == kVkF1)
-    if (TForm* form = parentForm(this); form && form->helpFor(this)) return true;
+    if (TWinControl* form = formOf(this); form && form->helpFor(this)) return true;
   char ch = keyPressChar(ke);
   if (ch && preview && preview->OnKeyPress) {
     fire(preview->OnKeyPress, preview, ch);

@@ -2,16 +2,16 @@
 // area; windowed controls hold children and lay out the aligned and anchored ones.
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/classes/component.h"
 #include "platform/classes/graphics.h"
 #include "platform/classes/size_constraints.h"
 #include "platform/classes/type_tables.h"
+#include "platform/gui/qt_pointer.h"
 
 namespace kestrin::platform {
 class WindowMessageTarget;
@@ -20,6 +20,7 @@ class WindowMessageTarget;
 class QEvent;
 class QHelpEvent;
 class QObject;
+class QWidget;
 
 namespace kgui {
 
@@ -27,7 +28,6 @@ class TWinControl;
 class TBasicAction;
 class TPopupMenu;
 
-using TNotifyEvent = std::function<void(TComponent* sender)>;
 using TMouseEvent =
     std::function<void(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TComponent* sender, TShiftState shift, int x, int y)>;
@@ -152,6 +152,14 @@ public:
   // The help topic of the control; 0: its parent's.
   int helpContext() const { return help_context_; }
   void setHelpContext(int context) { help_context_ = context; }
+  // True for a form (form.h), the top of the controls that lie on it.
+  virtual bool isForm() const { return false; }
+  // A push button (std_controls.h) says whether it is the one that Enter (`enter`) or Esc
+  // clicks in a dialog form; any other control says nothing, and the form looks inside it.
+  virtual std::optional<bool> dialogButton(bool enter) const {
+    (void)enter;
+    return std::nullopt;
+  }
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
@@ -229,7 +237,7 @@ private:
   bool contextMenuEvent(QEvent* event);
   void adoptFont(const TFont& font);
 
-  QPointer<QWidget> widget_;
+  QtPointer<QWidget> widget_;
   QObject* filter_ = nullptr;
   // Registered in the window-message table with the handle, once the handle is given.
   mutable std::unique_ptr<kestrin::platform::WindowMessageTarget> message_target_;
@@ -289,6 +297,12 @@ public:
   void getChildren(const std::function<void(TComponent*)>& proc, const TComponent* root) const override;
   // Shown and enabled, and so is every parent up to a form; false without a form.
   bool canFocus() const;
+  // F1 over `control`, which lies on this one: a form asks for help on the control's topic
+  // (form.h) and says whether the request was taken; other windowed controls take none.
+  virtual bool helpFor(TControl* control) {
+    (void)control;
+    return false;
+  }
   bool containsControl(const TControl* c) const;
   // The top-most visible child at the client point (disabled ones only when allowed,
   // windowed ones only when allowed); nil when none.

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QVariant>
+#include <QWidget>
 #include <cstdlib>
 
 #include "platform/gui/control.h"

@@ -4,13 +4,13 @@
 // align suspension).
 #include <QContextMenuEvent>
 #include <QWheelEvent>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/classes/handles.h"
 #include "platform/gui/control.h"
-#include "platform/gui/form.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/qt_convert.h"
@@ -227,11 +227,10 @@ void TWinControl::enableAlign() {
 }
 
 bool TWinControl::canFocus() const {
-  TForm* form = parentForm(const_cast<TWinControl*>(this));
-  if (!form) return false;
-  for (const TControl* c = this; c && c != form; c = c->parent())
+  const TControl* c = this;
+  for (; c && !c->isForm(); c = c->parent())
     if (!c->visible() || !c->enabled()) return false;
-  return true;
+  return c != nullptr;  // no form above: nothing can take the focus
 }
 
 bool TWinControl::containsControl(const TControl* c) const {

@@ -3,13 +3,14 @@
 // texts here are UTF-8; X and Y are screen coordinates.
 #pragma once
 
-#include <QMimeData>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gui/control.h"
+
+class QMimeData;
 
 namespace kgui {
 

@@ -26,7 +26,6 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/printer.h"
 #include "platform/gui/qt_convert.h"
-#include "platform/gui/std_controls.h"
 
 namespace kgui {
 
@@ -369,13 +368,13 @@ bool TForm::closeRequested() {
 }
 
 // Walks the form's controls for the first visible, enabled button of the kind asked.
-static TButton* findButton(TWinControl* parent, bool want_default) {
+static TControl* findButton(TWinControl* parent, bool want_default) {
   for (int i = 0; i < parent->controlCount(); ++i) {
     TControl* c = parent->controls(i);
-    if (auto* b = dynamic_cast<TButton*>(c)) {
-      if ((want_default ? b->isDefault() : b->cancel()) && b->visible() && b->enabled()) return b;
+    if (const std::optional<bool> takes = c->dialogButton(want_default)) {
+      if (*takes && c->visible() && c->enabled()) return c;
     } else if (auto* w = dynamic_cast<TWinControl*>(c)) {
-      if (TButton* found = findButton(w, want_default)) return found;
+      if (TControl* found = findButton(w, want_default)) return found;
     }
   }
   return nullptr;
@@ -386,7 +385,7 @@ bool TForm::dialogKey(QEvent* event) {
   const int key = ke->key();
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
   if (!enter && key != Qt::Key_Escape) return false;
-  TButton* button = findButton(this, enter);
+  TControl* button = findButton(this, enter);
   if (!button) return false;
   ke->accept();
   button->click();

@@ -34,6 +34,7 @@ public:
   const ClassInfo& classInfo() const override { return staticClassInfo(); }
 
   QWidget* container() const override { return client_; }
+  bool isForm() const override { return true; }
   int clientWidth() const override;
   int clientHeight() const override;
   // While a description is read the client size waits for loaded(), when the menu that
@@ -88,7 +89,7 @@ public:
   // Asks for help on a topic: OnHelp when there is one; true when it took the request.
   bool requestHelp(int context);
   // F1 over a control: the topic of the control or of its nearest parent that has one.
-  bool helpFor(TControl* control);
+  bool helpFor(TControl* control) override;
 
   // The designer's scroll bar settings of the client area, kept and written back.
   TPersistent* horzScrollBar() const;

@@ -3,7 +3,7 @@
 
 #include <exception>
 
-#include "platform/gui/dialogs.h"
+#include "platform/gui/message_dialogs.h"
 
 namespace kgui {
 

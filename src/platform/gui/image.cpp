@@ -1,6 +1,7 @@
 // TImage over a widget that paints the decoded bitmap.
 #include "platform/gui/image.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -43,7 +44,8 @@ const ClassInfo& TImage::staticClassInfo() {
   return info;
 }
 
-TImage::TImage(TComponent* owner) : TControl(owner, new ImageWidget()), picture_(std::make_unique<TPicture>()) {
+TImage::TImage(TComponent* owner)
+    : TControl(owner, new ImageWidget()), picture_(std::make_unique<TPicture>()), image_(std::make_unique<QImage>()) {
   static_cast<ImageWidget*>(widget())->image = this;
   picture_->OnChange = [this] { pictureChanged(); };
   click_on_release_ = true;
@@ -58,8 +60,7 @@ TImage::~TImage() {
 // The platform reports the taking in of a picture as it goes; a bitmap arrives whole.
 void TImage::pictureChanged() {
   const std::span<const uint8_t> bmp = picture_->bitmapStream();
-  image_ = bmp.empty() ? QImage()
-                       : QImage::fromData(bmp.data(), static_cast<int>(bmp.size()), "BMP");
+  *image_ = bmp.empty() ? QImage() : QImage::fromData(bmp.data(), static_cast<int>(bmp.size()), "BMP");
   const TRect whole{0, 0, picture_->width(), picture_->height()};
   fire(OnProgress, this, int(psStarting), 0, false, whole, std::string());
   if (auto_size_ && !picture_->empty() && picture_->width() > 0) setBounds(left(), top(), picture_->width(), picture_->height());
@@ -116,9 +117,9 @@ TRect TImage::destRect() const {
 }
 
 void TImage::paint(QPainter& painter) const {
-  if (image_.isNull()) return;
+  if (image_->isNull()) return;
   const TRect r = destRect();
-  painter.drawImage(QRect(r.left, r.top, r.width(), r.height()), image_);
+  painter.drawImage(QRect(r.left, r.top, r.width(), r.height()), *image_);
 }
 
 }  // namespace kgui

@@ -2,7 +2,6 @@
 // (keeping its proportions when Proportional); with AutoSize it takes the bitmap's size.
 #pragma once
 
-#include <QImage>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include "platform/classes/picture.h"
 #include "platform/gui/control.h"
 
+class QImage;
 class QPainter;
 
 namespace kgui {
@@ -40,7 +40,7 @@ public:
   bool transparent() const { return transparent_; }
   void setTransparent(bool t);
   // The decoded bitmap (null when the picture holds none or another graphic).
-  const QImage& image() const { return image_; }
+  const QImage& image() const { return *image_; }
   // Where the bitmap is drawn in the control.
   TRect destRect() const;
 
@@ -55,7 +55,7 @@ protected:
 private:
   void pictureChanged();
   std::unique_ptr<TPicture> picture_;
-  QImage image_;
+  std::unique_ptr<QImage> image_;  // never null
   bool auto_size_ = false, center_ = false, stretch_ = false, proportional_ = false, transparent_ = false;
 };
 

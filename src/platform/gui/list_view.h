@@ -20,6 +20,7 @@ class QAbstractItemView;
 class QItemSelection;
 class QItemSelectionModel;
 class QListView;
+class QPoint;
 class QTreeView;
 
 namespace kgui {

@@ -11,7 +11,7 @@
 #include "platform/classes/handles.h"
 #include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
-#include "platform/gui/actions.h"
+#include "platform/gui/basic_action.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/qt_convert.h"
 

@@ -2,14 +2,17 @@
 // "&" accelerator marks, and "-" makes a separator.
 #pragma once
 
-#include <QPointer>
-#include <QMenuBar>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
-#include "platform/gui/control.h"
+#include "platform/classes/component.h"
+#include "platform/gui/qt_pointer.h"
 
 class QAction;
 class QMenu;
+class QMenuBar;
 
 namespace kgui {
 
@@ -179,7 +182,7 @@ protected:
 
 private:
   void rebuildBar();
-  QPointer<QMenuBar> bar_;
+  QtPointer<QMenuBar> bar_;
   TMainMenu* merged_ = nullptr;       // the menu merged into this one
   TMainMenu* merged_into_ = nullptr;  // the menu this one is merged into
 };

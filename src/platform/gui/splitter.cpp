@@ -2,6 +2,7 @@
 #include "platform/gui/splitter.h"
 
 #include <QEvent>
+#include <QWidget>
 #include <algorithm>
 
 #include "platform/classes/kept_props.h"

@@ -111,6 +111,8 @@ public:
   void setModalResult(int m) { modal_result_ = m; }
   // A button with a ModalResult gives it to its form, then runs OnClick.
   void click() override;
+  // Enter clicks the Default button, Esc the Cancel button.
+  std::optional<bool> dialogButton(bool enter) const override { return enter ? default_ : cancel_; }
 
 protected:
   void applyCaption() override;

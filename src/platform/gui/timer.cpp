@@ -1,6 +1,8 @@
 // TTimer over QTimer.
 #include "platform/gui/timer.h"
 
+#include <QTimer>
+
 #include "platform/classes/property_builders.h"
 #include "platform/gui/guard.h"
 

@@ -1,10 +1,11 @@
 // TTimer: OnTimer every Interval milliseconds while Enabled and a handler is assigned.
 #pragma once
 
-#include <QTimer>
 #include <memory>
 
 #include "platform/gui/control.h"
+
+class QTimer;
 
 namespace kgui {
 

@@ -4,6 +4,7 @@
 #include "script/gui/vcl_controls.h"
 
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <string>
 #include <vector>

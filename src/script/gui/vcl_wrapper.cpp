@@ -86,6 +86,7 @@ private:
   bool scheduled_ = false;
 };
 
+// Process-wide: handler depth is that of the one GUI thread, whichever engine freed a native.
 DeferredFree& Deferred() {
   static DeferredFree* d = new DeferredFree;  // lives for the process: flushed, never freed
   return *d;
@@ -195,6 +196,8 @@ bool StringsSource(const Value& v, kgui::TStringList& copy) {
 
 // ---- pending errors ----
 
+// Process-wide like the GUI thread's call stack: a handler's error waits for the script
+// call, of whichever engine, that let the handler run.
 std::exception_ptr& Pending() {
   static std::exception_ptr pending;
   return pending;
@@ -508,6 +511,7 @@ void MControls(TJObject& self, TJValueList& params, Value& result) {
 
 // ---- the caster list ----
 
+// Process-wide: one caster list serves every engine, and what AddVCLCaster adds holds for all.
 std::vector<VCLCasterFn>& Casters() {
   static std::vector<VCLCasterFn> list{DefaultVCLCaster};
   return list;

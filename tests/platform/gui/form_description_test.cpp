@@ -3,6 +3,8 @@
 // that leave the form as it was.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>

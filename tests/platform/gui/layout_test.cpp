@@ -1,4 +1,6 @@
 // Geometry: outer sizes of forms, the align layout and anchors.
+#include <QWidget>
+
 #include "gui_fixture.h"
 #include "platform/gui/list_controls.h"
 #include "platform/gui/std_controls.h"

@@ -11,9 +11,6 @@
 
 namespace kestrin {
 
-// A histogram routine as the dispatchers hand it on.
-using HistogramRoutine = PatternShow (*)(Report&);
-
 // What a dispatcher chose after its checks of the region's angles: `refused` after the
 // check's lines (nothing runs and the fit count stays), else the routine to run, none when
 // the region has none (no radio checked, free sectors of a curved plate).
@@ -31,7 +28,8 @@ struct RegionShown {
   bool division_too_small = false;  // it gives more than kMaxSectorCount
 };
 
-// Runs the choice: its routine, then the fit count cleared; nothing for a refusal.
+// Runs the choice: its routine (with the centre search when it finds no centre set), then
+// the fit count cleared; nothing for a refusal.
 PatternShow run_histogram_choice(const HistogramChoice& choice, Report& report);
 // The line `routine` says before it looks at the parameters (its banner), or "" when it says
 // none first.

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "analysis/analysis_fixture.h"
 #include "commands/batch_files_commands.h"
-#include "analysis_fixture.h"
 #include "base/paths.h"
 #include "base/text_file.h"
 #include "support/temp_dir.h"

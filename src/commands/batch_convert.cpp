@@ -1,5 +1,5 @@
 // Batch conversion of image files into NPD patterns.
-#include "analysis/batch_convert.h"
+#include "commands/batch_convert.h"
 
 #include "image/image_store.h"
 #include "model/state.h"

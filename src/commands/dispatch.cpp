@@ -1,10 +1,11 @@
 // The integration dispatchers.
-#include "analysis/dispatch.h"
+#include "commands/dispatch.h"
 
 #include "analysis/angle_histogram.h"
 #include "analysis/fine_curved_histograms.h"
 #include "analysis/pixel_histogram.h"
 #include "analysis/sectored_histogram.h"
+#include "commands/centre_search.h"
 #include "image/image_store.h"
 #include "model/parameters.h"  // kMaxSectorCount, smallest_division_angle_line
 #include "model/state.h"
@@ -41,7 +42,10 @@ bool axis_angle(double a) { return a == 0.0 || a == 90.0 || a == 180.0 || a == 2
 
 PatternShow run_histogram_choice(const HistogramChoice& choice, Report& report) {
   if (choice.refused) return {};
-  const PatternShow made = choice.routine ? choice.routine(report) : PatternShow{};
+  const HistogramRoutine routine = choice.routine;
+  const PatternShow made =
+      routine ? run_histogram([routine, &report](CentreSearch search) { return routine(report, search); })
+              : PatternShow{};
   state().fit_tables.count = 0;
   return made;
 }

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_fixture.h"
 #include "analysis/angle_histogram.h"
-#include "analysis/dispatch.h"
 #include "analysis/fine_curved_histograms.h"
+#include "analysis/histogram_runs.h"
 #include "analysis/pixel_histogram.h"
 #include "analysis/sectored_histogram.h"
-#include "analysis_fixture.h"
+#include "commands/dispatch.h"
 #include "commands/headless_ports.h"
-#include "histogram_runs.h"
 #include "commands/parameter_io.h"
 
 namespace kestrin::test {

@@ -133,7 +133,7 @@ TEST_F(NonFinitePixels, EveryRoutineLeavesThemOutAsItLeavesOutMaskedPixels) {
       {"2theta pattern", [] { logged(calc_angle_histogram); }},
       {"sub-pixel 2theta pattern", [] { logged(calc_fine_angle_histogram); }},
       {"pixel pattern", [] { logged(calc_pixel_histogram); }},
-      {"line integration", [] { logged([](Report& r) { return calc_line_integration(4, r); }); }},
+      {"line integration", [] { logged([](Report& r, CentreSearch s) { return calc_line_integration(4, r, s); }); }},
       {"sixteen sectors", [] { logged(calc_sectored_histogram); }},
       {"free sectors in 2theta", [] { logged(calc_free_angle_sectored_angle_histogram); }},
       {"centre search", [] {

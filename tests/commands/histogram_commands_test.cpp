@@ -98,8 +98,9 @@ TEST_F(HistogramCommandsTest, MissingCentreIsSearchedBetweenTheOpeningAndTheRepo
   };
   const std::string search_banner = "<<<<<<<<<< FIND CENTER >>>>>>>>>>";
   for (const Case& c : cases) {
-    reset_shared_state();
-    state().macro.MacroRecording = true;
+    // Each case starts afresh, the controls with the model: a radio still checked from the
+    // last case would not tell the model again.
+    SetUp();
     two_rings_setting();
     load_flat_image(60, 50, 100);
     current_image().image_codes[size_t(31 + 60 * 25)] = 60000;  // the direct beam

@@ -515,7 +515,7 @@ bool TListView::alphaSort() {
   v.swap(sorted);
   renumber(0);
   if (direct) {
-    model_->moveRows(new_row);
+    model_->reorderRows(new_row);
     emit model_->layoutChanged();
   } else {
     model_->scheduleReset();

@@ -49,7 +49,7 @@ public:
   void setColumnCount(int n);
   void rowsChanged(int first, int last);
   // Sorting: the persistent indexes (selection, current item, editor) follow their items.
-  void moveRows(const std::vector<uint32_t>& new_row_of_old);
+  void reorderRows(const std::vector<uint32_t>& new_row_of_old);
   bool reset_pending_ = false;
 
 private:

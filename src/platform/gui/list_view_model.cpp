@@ -71,7 +71,7 @@ void ListViewModel::rowsChanged(int first, int last) {
   emit dataChanged(index(first, 0), index(std::min(last, rows_ - 1), columns_ - 1));
 }
 
-void ListViewModel::moveRows(const std::vector<uint32_t>& new_row_of_old) {
+void ListViewModel::reorderRows(const std::vector<uint32_t>& new_row_of_old) {
   const QModelIndexList from = persistentIndexList();
   QModelIndexList to;
   to.reserve(from.size());

@@ -25,7 +25,7 @@ public:
   // about to go out, and take a fetched message's files into it.
   void CopyTo(TMailMessage& target);
   void CopyFrom(const TMailMessage& source);
-  void Clear();
+  void Clear() override;
 
   TMailMessage& Message() { return message_; }
   const Value& Attachments() const { return attachments_; }

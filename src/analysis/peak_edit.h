@@ -38,7 +38,7 @@ std::optional<double> locate_peak(int32_t k, int32_t n, const std::function<doub
 // table is sorted. A full list and a peak already listed are said in the report.
 PeakEdit add_peak_near(std::optional<double> data, Report& report);
 // Adds the peak nearest to two_theta while a 2theta pattern is current; the peak added, or
-// nothing (the documented result -1).
+// nothing (where a script asked, it is answered -1).
 std::optional<EditedPeak> add_peak_at_angle(double two_theta, Report& report);
 // Deletes the first peak within the click tolerance of the data position: at most one, or
 // one per sector; the deleted peaks are returned as they were.

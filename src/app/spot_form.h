@@ -29,7 +29,6 @@ public:
 private:
   void createSettings(ToolFormBuilder& b);
   void createButtons(ToolFormBuilder& b);
-  void areaEditKey(int key);
 };
 
 }  // namespace kestrin::app

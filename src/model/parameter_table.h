@@ -33,7 +33,7 @@ struct RadioChoice {
 };
 
 // Rules that belong to one parameter rather than to a column. Each reader of the table
-// applies the rule its own documented way.
+// applies the rule as its own comment below says.
 enum ParameterRule : uint32_t {
   kNoRule = 0,
   // The edit shows the row counted from the bottom while the option VerticalReverse is

@@ -325,49 +325,54 @@ struct ParameterEdits {
 
 // Everything above, one process-wide instance each.
 struct SharedState {
+  // The geometry, the image's analysis and its results: what the routines read and write.
   IntegrationParams integration_params;
+  ParameterEdits parameter_edits;
+  HeaderLocks header_locks;
+  Options options;
   NaxPattern nax_pattern;
   SectorPatterns sector_patterns;
   PeakTable peak_table;
   FitTables fit_tables;
-  Options options;
-  DisplayColours colours;
   SpotList spot_list;
+  std::vector<SpotReference> spot_reference;
   ImageMask image_mask;
+  RingList rings;
+  std::vector<HklParam> hklParam;
+  // The codes Make BG left in the background, restored before each subtraction; empty
+  // while the background comes from a file.
+  UninitVector<uint16_t> made_bg_codes;
+  bool OmitGreen = false;  // leave masked pixels out of the integrations
+  bool OmitBlue = false;   // leave display-level-0 pixels out
+  double SamePeakTolerance = 0.005;  // the graph window's SAMEPEAK edit starts with kSamePeakStartText
+
+  // What the windows show and how: display levels and colours, views, the lists they hold.
+  DisplayColours colours;
   DisplayLevels display_levels;
   DisplayScale display_scale;
   ImageView image_view;
   ImageTools image_tools;
   SelectedArea selected_area;
-  MacroRecorder macro;
   GraphLayout graph;
   GraphDrag graph_drag;
   FileDialogSlots dialog_slots;
-  std::vector<SpotReference> spot_reference;
   StringGrid spot_grid;           // the spot window's list
   StringGrid spot_analysis_grid;  // the spot analysis window's list
   StringGrid reference_grid;      // the oscillation window's reference list
-  std::string OscOutputFolder;    // the oscillation batch's output folder, kept in its ini file
-  RingList rings;
-  std::vector<HklParam> hklParam;
   DisplayLevels bg_levels;  // the background image's display levels
   BgView bg_view;
-  // The codes Make BG left in the background, restored before each subtraction; empty
-  // while the background comes from a file.
-  UninitVector<uint16_t> made_bg_codes;
-  int32_t BatchState = kBatchRun;
-  AnalyzeRun analyze;
-  uint8_t WindowShow = 1;
-  bool LoadingFlag = false;
-  bool OmitGreen = false;  // leave masked pixels out of the integrations
-  bool OmitBlue = false;   // leave display-level-0 pixels out
-  double SamePeakTolerance = 0.005;  // the graph window's SAMEPEAK edit starts with kSamePeakStartText
   // The merge and cake windows' pictures. Their types belong to the image code, which makes
   // them here when first asked for (merge_state(), cake_state()); a reset drops them.
   std::shared_ptr<MergeState> merge;
   std::shared_ptr<CakeState> cake;
-  HeaderLocks header_locks;
-  ParameterEdits parameter_edits;
+  uint8_t WindowShow = 1;
+
+  // Runs, batches and the macro recorder.
+  MacroRecorder macro;
+  int32_t BatchState = kBatchRun;
+  AnalyzeRun analyze;
+  bool LoadingFlag = false;
+  std::string OscOutputFolder;    // the oscillation batch's output folder, kept in its ini file
 };
 
 constexpr const char* kSamePeakStartText = "0.005";

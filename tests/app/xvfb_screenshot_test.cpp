@@ -52,9 +52,21 @@ protected:
   QImage shoot(kgui::TForm* form, const std::string& name) {
     form->showForm();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form->widget()));
-    QTest::qWait(300);
-    const QImage shot =
-        form->widget()->screen()->grabWindow(form->widget()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    // The window is painted now (repaint draws and flushes at once, and the grab's request
+    // follows the drawing's on the connection); the picture is then taken once two grabs in
+    // a row are alike, in case a child paints later.
+    form->widget()->repaint();
+    const auto grab = [form] {
+      return form->widget()->screen()->grabWindow(form->widget()->winId()).toImage().convertToFormat(
+          QImage::Format_RGB32);
+    };
+    QImage shot = grab();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      const QImage next = grab();
+      const bool settled = next == shot;
+      shot = next;
+      return settled;
+    }, 10000));
     const std::string dir = std::string(KESTRIN_BINARY_DIR) + "/screenshots";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(shot.save(QString::fromStdString(dir + "/xvfb_" + name + ".png")));

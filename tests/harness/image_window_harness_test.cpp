@@ -43,10 +43,16 @@ bool has_line(const std::vector<std::string>& lines, const std::string& line) {
 TEST(ImageWindowHarness, PixelInformationReadoutsAndClearMask) {
   TempDir dir;
   const std::string image = ring_image(dir);
+  // A mask of every pixel: 200 x 200, 25 bytes a row, every bit set.
+  std::string full_mask = {char(200), 0, 0, 0, char(200), 0, 0, 0};
+  full_mask.append(200 * 25, char(0xFF));
+  ASSERT_TRUE(write_file_bytes(dir.file("full.bgz"), full_mask));
   std::string err;
   const auto out = run_harness(dir,
                                "Kestrin.SetWindowShow(0);\n"
                                "LoadImageFile '" + image + "'\n"
+                               "LoadMaskFile '" + dir.file("full.bgz") + "'\n"
+                               "SaveMaskFile '" + dir.file("before.bgz") + "'\n"
                                "SetCenterX 100\nSetCenterY 100\nSetLo 100\nSetPixelSizeX 0.1\nSetPixelSizeY 0.1\n"
                                "SetPhi 0\nSetBeta 0\n"
                                "PixelInformation 103 104\n"
@@ -54,8 +60,16 @@ TEST(ImageWindowHarness, PixelInformationReadoutsAndClearMask) {
                                "ImageReadout 100 130\n"
                                "ImageReadout 200 0\n"
                                "Kestrin.ClearMask();\n"
+                               "SaveMaskFile '" + dir.file("after.bgz") + "'\n"
                                "SetLo 0\nPixelInformation 103 104\n",
                                &err);
+  // ClearMask empties the mask the file set.
+  std::string before, after;
+  ASSERT_TRUE(read_file_bytes(dir.file("before.bgz"), before));
+  ASSERT_TRUE(read_file_bytes(dir.file("after.bgz"), after));
+  EXPECT_EQ(before, full_mask);
+  ASSERT_EQ(after.size(), full_mask.size());
+  EXPECT_EQ(after.find_first_not_of('\0', 8), std::string::npos);
   EXPECT_TRUE(has_line(out, " <<<<<   Pixel information   >>>>>"));
   EXPECT_TRUE(has_line(out, " x =     5.000(pixel), 2theta =  0.2865(degree)"));
   EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](const std::string& l) { return l.rfind("103|104|", 0) == 0 && l.find("|5.000|53.13") != std::string::npos; }));

@@ -1,3 +1,4 @@
+// Reads a drop's data into the local file names or the text a drop hands on.
 #include "platform/gui/drop_payload.h"
 
 #include <QSysInfo>

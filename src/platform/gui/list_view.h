@@ -405,7 +405,6 @@ private:
   int rowCount() const;
   TListItem* rowItem(int row) const;  // a stored item, or the filled temporary one
   TListItem* fill(int row) const;
-  void itemInserted(int row);
   void itemsRemoved(std::vector<TListItem*> gone, int first, int last);
   void renumber(size_t from);
   void countChanged(int old_count, int new_count);
@@ -419,7 +418,6 @@ private:
   QPoint toViewport(int x, int y) const;
   bool rowSelected(int row) const;
   void setRowSelected(int row, bool s);
-  void firstPaintHint();
   uint32_t itemStates(int row) const;
 
   std::unique_ptr<TListItems> items_;

@@ -44,7 +44,7 @@ inline constexpr int kRegistryLockMs = 10000;
 
 class RegistryStore {
 public:
-  // $XDG_CONFIG_HOME/kestrin/registry/HKEY_CURRENT_USER.reg (DESIGN's configuration folder).
+  // $XDG_CONFIG_HOME/kestrin/registry/HKEY_CURRENT_USER.reg (Kestrin's configuration folder).
   static std::string DefaultFile();
 
   explicit RegistryStore(std::string file, TextCompare compare = compare_text_cp932);

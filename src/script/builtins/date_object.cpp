@@ -120,7 +120,7 @@ TJDateObject::TJDateObject(BaseEngine* engine, TJValueList* params)
   else SetTimeValue(ParseTimeValue(params ? *params : TJValueList()));
 }
 
-// The methods in their documented order.
+// The methods in the order a script lists them (getMethods).
 const ClassInfo& TJDateObject::Class() const {
   static const ClassInfo info(&TJObject::BaseClass(), {
       {"getFullYear", GetField<true, Field::Year>},

@@ -1,5 +1,5 @@
-// Global: the object and its published properties, the method table in the documented
-// order, and the natives for output, input, eval, the event loop, sleep, versions and the
+// Global: the object and its published properties, the method table in the order a script
+// lists them, and the natives for output, input, eval, the event loop, sleep, versions and the
 // kind tests. Dialogs are in global_dialogs.cpp, coding and formatting in global_text.cpp.
 #include "script/builtins/global_object.h"
 

@@ -219,30 +219,7 @@ inline Value Value::Double(double d) {
 using TJValue = Value;
 using PJValue = Value*;
 
-// Builders with the names the rest of the engine knows them by.
-inline void ClearValue(Value& v) { v = Value(); }
-inline Value MakeStringValue(StrRef s) { return Value::String(std::move(s)); }
-inline Value MakeNullValue() { return Value::Null(); }
-inline Value MakeIntegerValue(int32_t i) { return Value::Integer(i); }
-inline Value MakeDoubleValue(double d) { return Value::Double(d); }
-inline Value MakeBoolValue(bool b) { return Value::Bool(b); }
-inline Value MakeInfinityValue(bool negative) { return Value::Infinity(negative); }
-inline Value MakeNaNValue() { return Value::NaN(); }
-inline Value MakeEventValue(EventRep* e) { return Value::Event(e); }
-
 // Kind tests.
-inline bool ValueIsUndefined(const Value& v) { return v.type() == vtUndefined; }
-inline bool ValueIsNull(const Value& v) { return v.type() == vtNull; }
-inline bool ValueIsInteger(const Value& v) { return v.type() == vtInteger; }
-inline bool ValueIsDouble(const Value& v) { return v.type() == vtDouble; }
-inline bool ValueIsRegExp(const Value& v) { return v.type() == vtRegExp; }
-inline bool ValueIsBool(const Value& v) { return v.type() == vtBool; }
-inline bool ValueIsFunction(const Value& v) { return v.type() == vtFunction; }
-inline bool ValueIsInfinity(const Value& v) { return v.type() == vtInfinity; }
-inline bool ValueIsNaN(const Value& v) { return v.type() == vtNaN; }
-inline bool ValueIsDispatch(const Value& v) { return v.type() == vtDispatch; }
-inline bool ValueIsEvent(const Value& v) { return v.type() == vtEvent; }
-inline bool ValueIsObject(const Value& v) { return v.type() == vtObject; }
 inline bool ValueIsNullOrUndefined(const Value* v) { return !v || v->type() <= vtNull; }
 inline bool ValueIsNullOrUndefined(const Value& v) { return v.type() <= vtNull; }
 bool SameValueKind(const Value* a, const Value* b);

@@ -28,7 +28,6 @@ public:
   // once the object is gone, and does not keep it alive.
   int32_t Add(const Value& v, bool inc_ref = true);
   int32_t AddInteger(int32_t i) { return Add(Value::Integer(i)); }
-  int32_t AddDouble(double d) { return Add(Value::Double(d)); }
   int32_t AddString(StrRef s) { return Add(Value::String(std::move(s))); }
   int32_t AddBool(bool b) { return Add(Value::Bool(b)); }
   int32_t AddObject(ConvertibleObject* obj, bool inc_ref) { return Add(Value::Object(obj), inc_ref); }
@@ -59,6 +58,5 @@ inline int ParamCount(const TJValueList* params) { return params ? params->GetCo
 inline bool HasOneParam(const TJValueList* p) { return ParamCount(p) >= 1; }
 inline bool HasTwoParams(const TJValueList* p) { return ParamCount(p) >= 2; }
 inline bool HasThreeParams(const TJValueList* p) { return ParamCount(p) >= 3; }
-inline bool HasFourParams(const TJValueList* p) { return ParamCount(p) >= 4; }
 
 }  // namespace kestrin::script

@@ -29,6 +29,5 @@ Value VarRecToValue(const VarRec& rec);
 // integer -> integer; double -> extended; event -> nil pointer; anything else -> the text
 // of ValueToString.
 VarRec ValueToVarRec(const Value& v);
-inline void FreeVarRecArray(TVarRecArray& a) { a.clear(); }
 
 }  // namespace kestrin::script

@@ -1,8 +1,12 @@
-// WM_SETTEXT and WM_GETTEXT take a text only as an address of the script's own ("s": a
-// string or a Struct) or none (0): a plain number, or a number's cell, is refused with
+// The runner's main form and application window answer WM_GETTEXT with the program's title,
+// "Kestrin". WM_SETTEXT and WM_GETTEXT take a text only as an address of the script's own
+// ("s": a string or a Struct) or none (0): a plain number, or a number's cell, is refused with
 // "invalid parameter" by sendMessage and postMessage alike, and the window keeps its text.
 // Operands of "+" are evaluated right first: each result goes into a variable first.
-var n = 0;
+var main = new Struct("t:64"), app = new Struct("t:64");
+var n = DynaCall.sendMessage(mainFormHandle, 13, 64, main, "ls");
+var m = DynaCall.sendMessage(applicationHandle, 13, 64, app, "ls");
+println("main form: " + n + " " + main.t + ", application: " + m + " " + app.t);
 var f = new VCLForm();
 f.Caption = "Form";
 var h = f.handle;

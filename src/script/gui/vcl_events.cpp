@@ -251,6 +251,15 @@ kgui::TEndDragEvent EndDragBridge(TJVCLPersistent& w, const char* event) {
   };
 }
 
+kgui::TTabGetImageEvent TabImageBridge(TJVCLPersistent& w, const char* event) {
+  return [weak = WeakOf(w), event](kgui::TComponent* sender, int tab_index, int& image_index) {
+    FireVCLEvent(weak, event, sender, [&](TJVCLPersistent& self, TJValueList& p) {
+      p.AddInteger(tab_index);
+      AddNumberRef(self, p, image_index);
+    }, [&](TJValueList& p) { BackNumber(p, 2, image_index); });
+  };
+}
+
 kgui::TCanResizeEvent CanResizeBridge(TJVCLPersistent& w, const char* event) {
   return [weak = WeakOf(w), event](kgui::TComponent* sender, int& new_size, bool& accept) {
     FireVCLEvent(weak, event, sender, [&](TJVCLPersistent& self, TJValueList& p) {

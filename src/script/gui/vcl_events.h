@@ -18,6 +18,7 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/splitter.h"
 #include "platform/gui/status_bar.h"
+#include "platform/gui/tab_controls.h"
 #include "platform/gui/up_down.h"
 #include "script/builtins/number_object.h"
 #include "script/core/value_list.h"
@@ -120,6 +121,8 @@ kgui::TDragOverEvent DragOverBridge(TJVCLPersistent& w, const char* event);
 // target: the wrapper of the control dropped on, or null; x, y.
 kgui::TEndDragEvent EndDragBridge(TJVCLPersistent& w, const char* event);
 
+// tabIndex, then imageIndex* a Number object.
+kgui::TTabGetImageEvent TabImageBridge(TJVCLPersistent& w, const char* event);
 // newSize* is a Number object, accept* a Boolean object.
 kgui::TCanResizeEvent CanResizeBridge(TJVCLPersistent& w, const char* event);
 // allowChange* a Boolean object, newValue an integer, direction an identifier ("updUp").

@@ -194,6 +194,10 @@ TEST_F(VclEvents, TheUsersActionsFireInThePlatformsOrder) {
        "e.onKeyPress = function (s, key) { if (key.text == 'b') key.text = ''; };\n"
        "e.onChange = function (s) { println('Change ' + s.Text); };",
        {Type("E", "abc")}, "Change a\nChange ac\n"},
+      {"a form painted",
+       "var seen = false; f.Name = 'F';\n"
+       "f.onPaint = function (s) { if (!seen) println('Paint ' + (s === f) + ' ' + arguments.length); seen = true; };",
+       {Repaint("F")}, "Paint true 1\n"},
       {"a key down answered with key 0",
        "var e = new VCLEdit(f); e.Name = 'E'; e.Text = 'abc'; e.SelStart = 0;\n"
        "e.onKeyDown = function (s, key) { if (key.number == 46) key.number = 0; };\n"

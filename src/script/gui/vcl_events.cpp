@@ -95,10 +95,9 @@ kgui::TKeyEvent KeyBridge(TJVCLPersistent& w, const char* event) {
 kgui::TKeyPressEvent KeyPressBridge(TJVCLPersistent& w, const char* event) {
   return [weak = WeakOf(w), event](kgui::TComponent* sender, char& key) {
     FireVCLEvent(weak, event, sender, [&](TJVCLPersistent& self, TJValueList& p) {
-      p.Add(NewHostObject<TJStringObject>(self.Engine(), StrRef(std::string(1, key))), true);
+      AddNumberRef(self, p, static_cast<unsigned char>(key));
     }, [&](TJValueList& p) {
-      if (auto* s = dynamic_cast<TJStringObject*>(p.GetValue(1).object()))
-        key = s->Text().empty() ? '\0' : s->Text().view()[0];
+      if (auto* n = dynamic_cast<TJNumberObject*>(p.GetValue(1).object())) key = ValueToChar(n->Held());
     });
   };
 }

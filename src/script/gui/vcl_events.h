@@ -90,7 +90,8 @@ kgui::TMouseEvent MouseBridge(TJVCLPersistent& w, const char* event);
 kgui::TMouseMoveEvent MouseMoveBridge(TJVCLPersistent& w, const char* event);
 // key* is a Number object; 0 stops the control's own use of the key.
 kgui::TKeyEvent KeyBridge(TJVCLPersistent& w, const char* event);
-// key* is a String object of one character; empty keeps the character out.
+// key* is a Number object holding the character code (`key.number`, `key.asChar`); the
+// handler may change it, and 0 keeps the character out.
 kgui::TKeyPressEvent KeyPressBridge(TJVCLPersistent& w, const char* event);
 // action* is a String object holding the close action's identifier ("caHide").
 kgui::TCloseEvent CloseBridge(TJVCLPersistent& w, const char* event);

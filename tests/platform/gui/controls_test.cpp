@@ -398,6 +398,30 @@ TEST_F(ControlsTest, KeyPressGetsThePlatformCharacters) {
   EXPECT_EQ(edit->text(), "B");
 }
 
+// A handler's character goes to the control in place of the typed one, past the handlers;
+// a form that previews the keys puts its character first.
+TEST_F(ControlsTest, KeyPressHandlerMayPutAnotherCharacterInPlace) {
+  TForm* form = makeForm();
+  auto* edit = place<TEdit>(form, 0, 0, 121, 21);
+  std::vector<int> chars;
+  edit->OnKeyPress = [&](TComponent*, char& c) {
+    chars.push_back(c);
+    if (c == 'b') c = 'X';
+    if (c == 'c') c = 13;  // Return types nothing into an edit
+  };
+  QTest::keyClicks(edit->widget(), "abcd");
+  EXPECT_EQ(chars, (std::vector<int>{'a', 'b', 'c', 'd'}));
+  EXPECT_EQ(edit->text(), "aXd");
+  setProperty(*form, "KeyPreview", PropValue(int64_t{1}));
+  form->OnKeyPress = [](TComponent*, char& c) {
+    if (c == 'e') c = 'f';
+  };
+  chars.clear();
+  QTest::keyClicks(edit->widget(), "ea");
+  EXPECT_EQ(chars, (std::vector<int>{'f', 'a'}));
+  EXPECT_EQ(edit->text(), "aXdfa");
+}
+
 TEST_F(ControlsTest, MenuIndexMovesAnItemAmongItsSiblings) {
   TForm* form = makeForm();
   auto* menu = new TMainMenu(form);

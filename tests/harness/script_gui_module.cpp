@@ -107,7 +107,9 @@ void Start(int& argc, char** argv) {
   application = std::make_unique<kgui::TApplication>(argc, argv);
   kgui::setDialogs(scripted);
   // The headless program has no window of its own: a hidden form with the program's title
-  // stands for its main window, so mainFormHandle names a window that answers messages.
+  // stands for its main window, so mainFormHandle names a window that answers messages;
+  // the application window (applicationHandle) answers with the same title.
+  application->setTitle("Kestrin");
   application->createForm<kgui::TForm>()->setCaption(application->title());
 }
 

@@ -198,7 +198,7 @@ private:
       return plan;
     }
     if (prop->kind == PropKind::Class) return planClassValue(plan, *prop, p.value);
-    if (!prop->loadSetter()) fail("Property " + p.path + " is read-only");
+    if (prop->readOnly()) fail("Property " + p.path + " is read-only");
     checkKind(*prop, p.value);
     plan.action = Action::Set;
     return plan;
@@ -337,7 +337,7 @@ private:
         case Action::Design: keepDesignLine(dynamic_cast<TComponent&>(obj), *p.src); break;
         case Action::Set: {
           TPersistent& target = walk(obj, p, p.chain.size() - 1);
-          (*p.chain.back()->loadSetter())(target, toPropValue(*p.chain.back(), p.src->value));
+          p.chain.back()->set(target, toPropValue(*p.chain.back(), p.src->value));
           markReadLine(obj, p);
           break;
         }
@@ -467,7 +467,7 @@ void writeProps(const TPersistent& obj, const std::string& prefix, std::vector<F
     const bool read = prefix.empty() && wasRead(obj, prop->name);
     if (prop->kind == PropKind::Class) {
       writeClassProp(obj, *prop, prefix + prop->name, out, root, read);
-    } else if (prop->loadSetter()) {
+    } else if (!prop->readOnly()) {
       if (auto v = plainValue(obj, *prop, read)) out.push_back({prefix + prop->name, std::move(*v), 0});
     }
   }

@@ -39,9 +39,6 @@ struct PropertyInfo {
   const IdentMap* ident_map = nullptr;  // identifiers of an integer property (TColor)
   std::function<PropValue(const TPersistent&)> get;
   std::function<void(TPersistent&, const PropValue&)> set;  // empty: read-only
-  // The writer form descriptions use where scripts may only read (a combo box's Text);
-  // empty: descriptions use `set` like everyone else.
-  std::function<void(TPersistent&, const PropValue&)> load_set;
   std::optional<int64_t> default_ord;   // default of an ordinal property
   std::function<bool(const TPersistent&)> stored;  // empty: always stored
   // The class of a sub-object property (Font, Lines), so form readers resolve "Font.Name"
@@ -53,10 +50,6 @@ struct PropertyInfo {
   bool name_text = false;
 
   bool readOnly() const { return !set; }
-  // The setter of a description's line: nil when the property is read-only there too.
-  const std::function<void(TPersistent&, const PropValue&)>* loadSetter() const {
-    return set ? &set : load_set ? &load_set : nullptr;
-  }
 };
 
 // One class's run-time information: its platform name, its ancestor and the properties it

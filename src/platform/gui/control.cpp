@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/cp932.h"
 #include "platform/classes/handles.h"
 #include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
@@ -654,11 +655,41 @@ char keyPressChar(const QKeyEvent* ke) {
   return 0;
 }
 
+// The control that is being handed a character a key-press handler put in place of the
+// typed one; its handlers have seen that key already.
+const TWinControl* g_replacing_key_of = nullptr;
+
+// The key press that types ch: the inverse of keyPressChar (a character of code page 932
+// for codes from 128).
+QKeyEvent replacementKey(char ch) {
+  const auto code = static_cast<unsigned char>(ch);
+  switch (code) {
+    case 8: return QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+    case 9: return QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QString(QChar(9)));
+    case 13: return QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(QChar(13)));
+    case 27: return QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    default: break;
+  }
+  if (code < 27) return QKeyEvent(QEvent::KeyPress, Qt::Key_A + code - 1, Qt::ControlModifier, QString(QChar(code)));
+  const QString text = code < 128 ? QString(QChar(code)) : qs(kestrin::cp932_to_utf8(std::string(1, ch)));
+  const int key = code < 128 ? static_cast<int>(QChar(code).toUpper().unicode()) : static_cast<int>(Qt::Key_unknown);
+  return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text);
+}
+
 }  // namespace
+
+void TWinControl::typeReplacedKey(char ch) {
+  QKeyEvent replaced = replacementKey(ch);
+  const TWinControl* outer = g_replacing_key_of;
+  g_replacing_key_of = this;
+  QCoreApplication::sendEvent(widget(), &replaced);
+  g_replacing_key_of = outer;
+}
 
 // The key events of the control: a previewing form's handlers run first, and each handler
 // may swallow the key by zeroing it.
 bool TWinControl::keyEvent(QEvent* event) {
+  if (g_replacing_key_of == this) return false;
   auto* ke = static_cast<QKeyEvent*>(event);
   TShiftState shift = shiftState(ke->modifiers(), Qt::NoButton);
   int key = virtualKey(ke->key());
@@ -686,16 +717,20 @@ bool TWinControl::keyEvent(QEvent* event) {
   constexpr int kVkF1 = 0x70;
   if (key == kVkF1)
     if (TWinControl* form = formOf(this); form && form->helpFor(this)) return true;
-  char ch = keyPressChar(ke);
+  const char typed = keyPressChar(ke);
+  char ch = typed;
   if (ch && preview && preview->OnKeyPress) {
     fire(preview->OnKeyPress, preview, ch);
     if (ch == 0 || alive.expired()) return true;
   }
   if (ch && OnKeyPress) {
     fire(OnKeyPress, this, ch);
-    if (ch == 0) return true;
+    if (ch == 0 || alive.expired()) return true;
   }
-  return false;
+  if (ch == typed) return false;
+  // A handler put another character in place of the typed one: the control gets that one.
+  typeReplacedKey(ch);
+  return true;
 }
 
 bool TWinControl::handleEvent(QObject* target, QEvent* event) {

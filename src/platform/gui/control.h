@@ -32,6 +32,8 @@ using TMouseEvent =
     std::function<void(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TComponent* sender, TShiftState shift, int x, int y)>;
 using TKeyEvent = std::function<void(TComponent* sender, int& key, TShiftState shift)>;
+// The typed character (code page 932); the handler may put another in its place, or 0 to
+// keep the key from the control.
 using TKeyPressEvent = std::function<void(TComponent* sender, char& key)>;
 using TControlCanResizeEvent =
     std::function<void(TComponent* sender, int& new_width, int& new_height, bool& resize)>;
@@ -346,6 +348,8 @@ protected:
 private:
   friend class TControl;
   bool keyEvent(QEvent* event);
+  // Hands the widget the key press of ch, past the key handlers.
+  void typeReplacedKey(char ch);
   // Controls[]: the non-windowed controls first, then the windowed ones, each in the
   // order they came.
   void insertControl(TControl* c);

@@ -25,6 +25,7 @@
 #include "platform/gui/guard.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/printer.h"
+#include "platform/gui/qt_canvas.h"
 #include "platform/gui/qt_convert.h"
 
 namespace kgui {
@@ -179,7 +180,8 @@ const ClassInfo& TForm::staticClassInfo() {
        eventProp<T>("OnDestroy", &T::OnDestroy), eventProp<T>("OnHelp", &T::OnHelp),
        eventProp<T>("OnHide", &T::OnHide), eventProp<TControl>("OnMouseWheel", &TControl::OnMouseWheel),
        eventProp<TControl>("OnMouseWheelDown", &TControl::OnMouseWheelDown),
-       eventProp<TControl>("OnMouseWheelUp", &TControl::OnMouseWheelUp), eventProp<T>("OnShow", &T::OnShow)});
+       eventProp<TControl>("OnMouseWheelUp", &TControl::OnMouseWheelUp), eventProp<T>("OnPaint", &T::OnPaint),
+       eventProp<T>("OnShow", &T::OnShow)});
   return info;
 }
 
@@ -464,8 +466,19 @@ bool TForm::helpFor(TControl* control) {
   return context != 0 && requestHelp(context);
 }
 
+// The client area's background is filled before its paint event reaches here: OnPaint
+// draws over it, under the controls.
+void TForm::paintClient() {
+  QPainter painter(client_);
+  QtCanvas canvas(&painter);
+  paint_canvas_ = &canvas;
+  fire(OnPaint, this);
+  paint_canvas_ = nullptr;
+}
+
 bool TForm::handleEvent(QObject* target, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (target == client_ || target == widget()) && dialogKey(event)) return true;
+  if (target == client_ && event->type() == QEvent::Paint && OnPaint) paintClient();
 
   if (target == widget()) {
     switch (event->type()) {

@@ -12,6 +12,7 @@ class QMenuBar;
 
 namespace kgui {
 
+class Canvas;
 class TMainMenu;
 
 using TCloseEvent = std::function<void(TComponent* sender, int& action)>;  // TCloseAction
@@ -80,6 +81,11 @@ public:
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
   THelpEvent OnHelp;
+  // Runs when the client area is painted; canvas() draws on it meanwhile.
+  TNotifyEvent OnPaint;
+  // The client area's canvas while OnPaint runs; nil at any other time, as the window keeps
+  // no picture of its own.
+  Canvas* canvas() const { return paint_canvas_; }
 
   void doCreate();
 
@@ -116,7 +122,9 @@ private:
   // button, when the focused control left the key alone (a memo takes Enter itself).
   bool dialogKey(QEvent* event);
   void placeOnFirstShow();
+  void paintClient();
   bool placed_ = false;
+  Canvas* paint_canvas_ = nullptr;
 
   QWidget* client_ = nullptr;
   QMenuBar* menu_bar_ = nullptr;

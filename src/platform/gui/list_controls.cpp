@@ -102,12 +102,7 @@ const ClassInfo& TComboBox::staticClassInfo() {
                   [](TPersistent& o, int64_t sorted) {
                     if (sorted) static_cast<T&>(o).sortItems();
                   }),
-       [] {
-         // A description sets the text the box shows (the edit part's, or the item of that text).
-         auto p = strProp<T>("Text", &T::text, nullptr);
-         p.load_set = [](TPersistent& o, const PropValue& v) { static_cast<T&>(o).loadText(detail::toStr(v)); };
-         return p;
-       }(),
+       strProp<T>("Text", &T::text, &T::setText),
        eventProp<T>("OnChange", &T::OnChange),
        eventProp<T>("OnDropDown", &T::OnDropDown)});
   return info;
@@ -150,13 +145,13 @@ void TComboBox::loaded() {
   TWinControl::loaded();
   if (pending_index_) setItemIndex(*pending_index_);
   pending_index_.reset();
-  if (pending_text_) loadText(*pending_text_);
+  if (pending_text_) setText(*pending_text_);
   pending_text_.reset();
 }
 
-// The text read from a description, once the items are there: the edit part's text, or
-// for a list without one the item of that text (none when no item has it).
-void TComboBox::loadText(const std::string& text) {
+// The edit part's text, or for a list without one the item of that text (none when no item
+// has it); a description's text waits until its items are there.
+void TComboBox::setText(const std::string& text) {
   if (loading()) {
     pending_text_ = text;
     return;

@@ -31,9 +31,11 @@ public:
   // Whether the list is open; opening it runs OnDropDown.
   bool droppedDown() const;
   void setDroppedDown(bool d);
-  // The designer's settings that act: the text a description gives (applied once the
-  // items are read), the edit part's MaxLength, and Sorted, which sorts the items now.
-  void loadText(const std::string& text);
+  // The edit part's text; a list without one selects the item of that text (none when no
+  // item has it).
+  void setText(const std::string& text);
+  // The designer's settings that act: the edit part's MaxLength, and Sorted, which sorts the
+  // items now.
   void applyEditLimits();
   void sortItems();
 

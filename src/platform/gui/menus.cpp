@@ -151,6 +151,15 @@ void TMenuItem::remove(TMenuItem* item) {
   changed(true);
 }
 
+void TMenuItem::setMenuIndex(int index) {
+  if (!parent_) return;
+  index = std::clamp(index, 0, parent_->count() - 1);
+  if (index == menuIndex()) return;
+  TMenuItem* parent = parent_;
+  parent->remove(this);
+  parent->insert(index, this);
+}
+
 int TMenuItem::indexOf(const TMenuItem* item) const {
   auto it = std::find(items_.begin(), items_.end(), item);
   return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());

@@ -59,6 +59,10 @@ public:
   int count() const { return static_cast<int>(items_.size()); }
   TMenuItem* items(int index) const { return items_.at(static_cast<size_t>(index)); }
   TMenuItem* parentItem() const { return parent_; }
+  // The item's place among its parent's sub-items (-1 without a parent); setting it moves
+  // the item there, an index out of range to the first or last place.
+  int menuIndex() const { return parent_ ? parent_->indexOf(this) : -1; }
+  void setMenuIndex(int index);
   // The main or popup menu whose tree holds the item; nil when none.
   TMenu* parentMenu() const;
   void click();

@@ -141,6 +141,20 @@ void TCustomTabControl::scrollTabs(int delta) {
   syncing_ = false;
 }
 
+int TCustomTabControl::tabImageIndex(int tab) const {
+  return tab >= 0 && tab < bar_->count() ? bar_->tabData(tab).toInt() : -1;
+}
+
+void TCustomTabControl::updateTabImage(int tab) {
+  int image = defaultImageIndex(tab);
+  fire(OnGetImageIndex, this, tab, image);
+  if (tab < bar_->count()) bar_->setTabData(tab, image);
+}
+
+void TCustomTabControl::updateTabImages() {
+  for (int tab = 0; tab < bar_->count(); ++tab) updateTabImage(tab);
+}
+
 void TCustomTabControl::userSelectTab(int index) {
   if (index == currentTab()) return;
   bool allow = true;
@@ -185,7 +199,8 @@ const ClassInfo& TTabControl::staticClassInfo() {
                                     ordProp<T, int>("TabIndex", PropKind::Integer, &T::tabIndex, &T::setTabIndex,
                                                     nullptr, -1),
                                     eventProp<TCustomTabControl>("OnChange", &T::OnChange),
-                                    eventProp<TCustomTabControl>("OnChanging", &T::OnChanging)};
+                                    eventProp<TCustomTabControl>("OnChanging", &T::OnChanging),
+                                    eventProp<TCustomTabControl>("OnGetImageIndex", &T::OnGetImageIndex)};
     for (PropertyInfo& p : tabRowProps()) props.push_back(std::move(p));
     return props;
   }());
@@ -194,10 +209,14 @@ const ClassInfo& TTabControl::staticClassInfo() {
 
 TTabControl::TTabControl(TComponent* owner) : TCustomTabControl(owner) {
   QTabBar* b = bar();
+  // A new tab asks for its image; the tabs after it have new numbers, their defaults.
+  auto insert = [this, b](int i, const std::string& s) {
+    const int at = b->insertTab(i, qs(s));
+    for (int tab = at; tab < b->count(); ++tab) updateTabImage(tab);
+  };
   tabs_ = std::make_unique<TCallbackStrings>(
       "TTabStrings", TCallbackStrings::Ops{[b] { return b->count(); }, [b](int i) { return ss(b->tabText(i)); },
-                                           [b](int i, const std::string& s) { b->setTabText(i, qs(s)); },
-                                           [b](int i, const std::string& s) { b->insertTab(i, qs(s)); },
+                                           [b](int i, const std::string& s) { b->setTabText(i, qs(s)); }, insert,
                                            [b](int i) { b->removeTab(i); },
                                            [b] {
                                              while (b->count() > 0) b->removeTab(b->count() - 1);
@@ -215,8 +234,12 @@ const ClassInfo& TTabSheet::staticClassInfo() {
   static const ClassInfo info(
       "TTabSheet", &TWinControl::staticClassInfo(),
       {strProp<T>("Caption", &T::caption, &T::setCaption),
-       // Kept only: scripts have no image lists, so a tab shows no image.
-       keptProp("ImageIndex", PropKind::Integer),
+       // Scripts have no image lists, so a tab shows no image; the page control's tab asks
+       // OnGetImageIndex again.
+       actingProp(keptProp("ImageIndex", PropKind::Integer),
+                  [](TPersistent& o, int64_t) {
+                    if (TPageControl* pc = static_cast<T&>(o).pageControl()) pc->updateTabImages();
+                  }),
        ordProp<T, int>("PageIndex", PropKind::Integer, &T::pageIndex, &T::setPageIndex),
        boolProp<T>("TabVisible", &T::tabVisible, &T::setTabVisible, true), eventProp<T>("OnHide", &T::OnHide),
        eventProp<T>("OnShow", &T::OnShow)});
@@ -274,6 +297,7 @@ const ClassInfo& TPageControl::staticClassInfo() {
     std::vector<PropertyInfo> props{
         refProp<T, TTabSheet>("ActivePage", &T::activePage, &T::setActivePage),
         eventProp<TCustomTabControl>("OnChange", &T::OnChange), eventProp<TCustomTabControl>("OnChanging", &T::OnChanging),
+        eventProp<TCustomTabControl>("OnGetImageIndex", &T::OnGetImageIndex),
         // Written once read or set: the active page stands for it otherwise.
         writtenOnceSet(ordProp<T, int>("TabIndex", PropKind::Integer, &T::tabIndex, &T::setTabIndex))};
     for (PropertyInfo& p : tabRowProps()) props.push_back(std::move(p));
@@ -339,6 +363,12 @@ void TPageControl::movePage(TTabSheet* page, int index) {
   updateTabs();
 }
 
+int TPageControl::defaultImageIndex(int tab) const {
+  return tab >= 0 && static_cast<size_t>(tab) < tab_pages_.size()
+             ? static_cast<int>(keptOrdinal(*tab_pages_[static_cast<size_t>(tab)], "ImageIndex", 0))
+             : tab;
+}
+
 void TPageControl::childrenChanged() {
   // The pages that are still children keep their order (a page being freed is no longer
   // among the children and is only compared, never used); new child sheets come last.
@@ -354,6 +384,7 @@ void TPageControl::childrenChanged() {
     if (auto* sheet = dynamic_cast<TTabSheet*>(controls(c)); sheet && std::find(now.begin(), now.end(), sheet) == now.end())
       now.push_back(sheet);
   pages_ = std::move(now);
+  tab_pages_.clear();  // a new page may stand where a freed one was
   if (removed_active_at >= 0) {
     // The page after the removed one takes its place, as the platform does.
     active_ = nullptr;
@@ -364,12 +395,22 @@ void TPageControl::childrenChanged() {
   updateTabs();
 }
 
+// The row is built anew (and each tab asks for its image) only when other pages show tabs;
+// a new caption or active page keeps it.
 void TPageControl::updateTabs() {
   QTabBar* b = bar();
-  syncing_ = true;
-  while (b->count() > 0) b->removeTab(b->count() - 1);
+  std::vector<TTabSheet*> shown;
   for (TTabSheet* p : pages_)
-    if (p->tabVisible()) b->addTab(qs(p->caption()));
+    if (p->tabVisible()) shown.push_back(p);
+  const bool rebuilt = shown != tab_pages_;
+  syncing_ = true;
+  if (rebuilt) {
+    while (b->count() > 0) b->removeTab(b->count() - 1);
+    for (TTabSheet* p : shown) b->addTab(qs(p->caption()));
+    tab_pages_ = std::move(shown);
+  } else {
+    for (size_t i = 0; i < tab_pages_.size(); ++i) b->setTabText(static_cast<int>(i), qs(tab_pages_[i]->caption()));
+  }
   syncing_ = false;
   setCurrentTab(active_ ? active_->tabIndex() : -1);
   const TRect r = displayRect();
@@ -377,6 +418,7 @@ void TPageControl::updateTabs() {
     p->setBounds(r.left, r.top, r.width(), r.height());
     p->setVisible(p == active_);
   }
+  if (rebuilt) updateTabImages();
 }
 
 bool TPageControl::handleEvent(QObject* target, QEvent* event) {

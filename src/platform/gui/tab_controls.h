@@ -16,6 +16,8 @@ class QTabBar;
 namespace kgui {
 
 using TTabChangingEvent = std::function<void(TComponent* sender, bool& allow_change)>;
+// The image of a tab: image_index comes with the tab's default and may be changed.
+using TTabGetImageEvent = std::function<void(TComponent* sender, int tab_index, int& image_index)>;
 
 // The hit-test flags of a point, as the platform's THitTests.
 enum THitTest {
@@ -40,11 +42,21 @@ public:
   int tabPosition() const { return tab_position_; }
   void setTabPosition(int position);
 
+  // The image index of each tab, asked of OnGetImageIndex when the tab comes into the row
+  // (and for every tab by updateTabImages); -1 for a tab that does not exist. Nothing shows
+  // it: scripts have no image lists.
+  int tabImageIndex(int tab) const;
+  void updateTabImages();
+
   TNotifyEvent OnChange;
   TTabChangingEvent OnChanging;
+  TTabGetImageEvent OnGetImageIndex;
 
 protected:
   TCustomTabControl(TComponent* owner);
+  // A tab's image index before OnGetImageIndex: the tab's number (a page's own ImageIndex).
+  virtual int defaultImageIndex(int tab) const { return tab; }
+  void updateTabImage(int tab);
   QTabBar* bar() const { return bar_; }
   int currentTab() const;
   void setCurrentTab(int index);  // quiet
@@ -134,6 +146,7 @@ public:
   void loaded() override;
 
 protected:
+  int defaultImageIndex(int tab) const override;
   void selectTab(int index) override;
   void childrenChanged() override;
   // Keeps the pages on the client area; Ctrl+Tab moves to the next page as a click does.
@@ -146,6 +159,7 @@ private:
   // Builds the tab row from the pages and shows the active page only.
   void updateTabs();
   std::vector<TTabSheet*> pages_;
+  std::vector<TTabSheet*> tab_pages_;  // the pages whose tabs the row shows, in its order
   TTabSheet* active_ = nullptr;
   std::unique_ptr<TStrings> tabs_;
   std::optional<int> pending_tab_index_;

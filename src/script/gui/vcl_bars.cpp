@@ -186,6 +186,7 @@ void HookTabControl(TJVCLPersistent& w) {
   auto* tabs = static_cast<kgui::TCustomTabControl*>(static_cast<kgui::TControl*>(w.VCL()));
   tabs->OnChange = NotifyBridge(w, "onChange");
   tabs->OnChanging = CloseQueryBridge(w, "onChanging");
+  tabs->OnGetImageIndex = TabImageBridge(w, "onGetImageIndex");
 }
 
 int32_t PageCount(TJVCLPersistent& w) {

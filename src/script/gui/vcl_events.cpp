@@ -95,10 +95,9 @@ kgui::TKeyEvent KeyBridge(TJVCLPersistent& w, const char* event) {
 kgui::TKeyPressEvent KeyPressBridge(TJVCLPersistent& w, const char* event) {
   return [weak = WeakOf(w), event](kgui::TComponent* sender, char& key) {
     FireVCLEvent(weak, event, sender, [&](TJVCLPersistent& self, TJValueList& p) {
-      p.Add(NewHostObject<TJStringObject>(self.Engine(), StrRef(std::string(1, key))), true);
+      AddNumberRef(self, p, static_cast<unsigned char>(key));
     }, [&](TJValueList& p) {
-      if (auto* s = dynamic_cast<TJStringObject*>(p.GetValue(1).object()))
-        key = s->Text().empty() ? '\0' : s->Text().view()[0];
+      if (auto* n = dynamic_cast<TJNumberObject*>(p.GetValue(1).object())) key = ValueToChar(n->Held());
     });
   };
 }
@@ -248,6 +247,15 @@ kgui::TEndDragEvent EndDragBridge(TJVCLPersistent& w, const char* event) {
       p.AddInteger(x);
       p.AddInteger(y);
     }, NoBack);
+  };
+}
+
+kgui::TTabGetImageEvent TabImageBridge(TJVCLPersistent& w, const char* event) {
+  return [weak = WeakOf(w), event](kgui::TComponent* sender, int tab_index, int& image_index) {
+    FireVCLEvent(weak, event, sender, [&](TJVCLPersistent& self, TJValueList& p) {
+      p.AddInteger(tab_index);
+      AddNumberRef(self, p, image_index);
+    }, [&](TJValueList& p) { BackNumber(p, 2, image_index); });
   };
 }
 

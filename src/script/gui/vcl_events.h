@@ -18,6 +18,7 @@
 #include "platform/gui/menus.h"
 #include "platform/gui/splitter.h"
 #include "platform/gui/status_bar.h"
+#include "platform/gui/tab_controls.h"
 #include "platform/gui/up_down.h"
 #include "script/builtins/number_object.h"
 #include "script/core/value_list.h"
@@ -89,7 +90,8 @@ kgui::TMouseEvent MouseBridge(TJVCLPersistent& w, const char* event);
 kgui::TMouseMoveEvent MouseMoveBridge(TJVCLPersistent& w, const char* event);
 // key* is a Number object; 0 stops the control's own use of the key.
 kgui::TKeyEvent KeyBridge(TJVCLPersistent& w, const char* event);
-// key* is a String object of one character; empty keeps the character out.
+// key* is a Number object holding the character code (`key.number`, `key.asChar`); the
+// handler may change it, and 0 keeps the character out.
 kgui::TKeyPressEvent KeyPressBridge(TJVCLPersistent& w, const char* event);
 // action* is a String object holding the close action's identifier ("caHide").
 kgui::TCloseEvent CloseBridge(TJVCLPersistent& w, const char* event);
@@ -120,6 +122,8 @@ kgui::TDragOverEvent DragOverBridge(TJVCLPersistent& w, const char* event);
 // target: the wrapper of the control dropped on, or null; x, y.
 kgui::TEndDragEvent EndDragBridge(TJVCLPersistent& w, const char* event);
 
+// tabIndex, then imageIndex* a Number object.
+kgui::TTabGetImageEvent TabImageBridge(TJVCLPersistent& w, const char* event);
 // newSize* is a Number object, accept* a Boolean object.
 kgui::TCanResizeEvent CanResizeBridge(TJVCLPersistent& w, const char* event);
 // allowChange* a Boolean object, newValue an integer, direction an identifier ("updUp").

@@ -188,6 +188,7 @@ void HookForm(TJVCLPersistent& self) {
   form->OnHelp = HelpBridge(w, "onHelp");
   form->OnShow = NotifyBridge(w, "onShow");
   form->OnHide = NotifyBridge(w, "onHide");
+  form->OnPaint = NotifyBridge(w, "onPaint");
   form->OnActivate = NotifyBridge(w, "onActivate");
   form->OnDeactivate = NotifyBridge(w, "onDeactivate");
   form->OnCreate = NotifyBridge(w, "onCreate");

@@ -261,17 +261,19 @@ Value GetItemParent(TJObject& self) {
 Value GetMenuIndex(TJObject& self) {
   auto& w = Self<TJVCLPersistent>(self);
   w.CheckVCL(TJValueList());
+  return Value::Integer(static_cast<kgui::TMenuItem*>(w.VCL())->menuIndex());
+}
+// Moves the item among its parent's sub-items; an item without a parent stays as it is.
+void SetMenuIndex(TJObject& self, const Value& v) {
+  auto& w = Self<TJVCLPersistent>(self);
+  w.CheckVCL(TJValueList());
   auto* item = static_cast<kgui::TMenuItem*>(w.VCL());
-  kgui::TMenuItem* parent = item->parentItem();
-  if (parent)
-    for (int i = 0; i < parent->count(); ++i)
-      if (parent->items(i) == item) return Value::Integer(i);
-  return Value::Integer(-1);
+  VCLGuard(w, [&] { item->setMenuIndex(ValueToInteger(v)); });
 }
 constexpr PropDef kMenuItemProps[] = {{"Command", GetHandleProp<kgui::TMenuItem, &kgui::TMenuItem::command>, nullptr},
                                       {"Handle", GetHandleProp<kgui::TMenuItem, &kgui::TMenuItem::handle>, nullptr},
                                       {"Count", GetItemCount, nullptr}, {"Parent", GetItemParent, nullptr},
-                                      {"MenuIndex", GetMenuIndex, nullptr}};
+                                      {"MenuIndex", GetMenuIndex, SetMenuIndex}};
 
 
 constexpr MethodDef kMenuMethods[] = {{"dispatchCommand", MnDispatchCommand},

@@ -72,12 +72,23 @@ void BoundTextBuffer(MessageWords& words) {
   words.wparam = std::min<platform::WParam>(words.wparam, room);
 }
 
+// WM_SETTEXT reads a text at lParam and WM_GETTEXT writes one there: only a text or Struct
+// passed with "s" (or no address, 0) may go, as a window would take a plain number, or the
+// cell of one, for the address of a text and read or write wherever it points.
+void CheckTextAddress(uint32_t msg, const MessageWords& words) {
+  if (msg != platform::kWmSetText && msg != platform::kWmGetText) return;
+  if (words.lparam != 0 && words.values[1].letter != 's') RaiseError(ScriptError::DllInvalidParameter);
+}
+
+uint32_t MessageOf(const TJValueList& params) { return static_cast<uint32_t>(ValueToInteger(params.GetValue(1))); }
+
 void DSendMessage(TJObject&, TJValueList& params, Value& result) {
   result = Value::Integer(0);
   if (params.GetCount() < 2) return;
   MessageWords words;
   PackMessageWords(params, words);
-  const auto msg = static_cast<uint32_t>(ValueToInteger(params.GetValue(1)));
+  const uint32_t msg = MessageOf(params);
+  CheckTextAddress(msg, words);
   if (msg == platform::kWmGetText) BoundTextBuffer(words);
   platform::LResult r = platform::SendWindowMessage(ValueToInt64(params.GetValue(0)), msg, words.wparam, words.lparam);
   UpdateDynaCallOutArgs(words.values, &words.args);
@@ -91,9 +102,10 @@ void DPostMessage(TJObject&, TJValueList& params, Value& result) {
   if (params.GetCount() < 2) return;
   MessageWords words;
   PackMessageWords(params, words);
+  const uint32_t msg = MessageOf(params);
+  CheckTextAddress(msg, words);
   if (words.pointers) return;
-  result = Value::Bool(platform::PostWindowMessage(ValueToInt64(params.GetValue(0)),
-      static_cast<uint32_t>(ValueToInteger(params.GetValue(1))), words.wparam, words.lparam));
+  result = Value::Bool(platform::PostWindowMessage(ValueToInt64(params.GetValue(0)), msg, words.wparam, words.lparam));
 }
 
 // Memory that a copy may touch: a Struct's buffer or a string's text (with its NUL) up to

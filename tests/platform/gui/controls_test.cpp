@@ -15,6 +15,7 @@
 #include "platform/gui/list_controls.h"
 #include "platform/gui/menus.h"
 #include "platform/gui/std_controls.h"
+#include "platform/gui/tab_controls.h"
 #include "platform/gui/timer.h"
 
 namespace kgui {
@@ -395,6 +396,94 @@ TEST_F(ControlsTest, KeyPressGetsThePlatformCharacters) {
   QTest::keyClicks(edit->widget(), "Bq");
   EXPECT_EQ(chars, (std::vector<int>{1, 13, 'B', 'q'}));
   EXPECT_EQ(edit->text(), "B");
+}
+
+// A handler's character goes to the control in place of the typed one, past the handlers;
+// a form that previews the keys puts its character first.
+TEST_F(ControlsTest, KeyPressHandlerMayPutAnotherCharacterInPlace) {
+  TForm* form = makeForm();
+  auto* edit = place<TEdit>(form, 0, 0, 121, 21);
+  std::vector<int> chars;
+  edit->OnKeyPress = [&](TComponent*, char& c) {
+    chars.push_back(c);
+    if (c == 'b') c = 'X';
+    if (c == 'c') c = 13;  // Return types nothing into an edit
+  };
+  QTest::keyClicks(edit->widget(), "abcd");
+  EXPECT_EQ(chars, (std::vector<int>{'a', 'b', 'c', 'd'}));
+  EXPECT_EQ(edit->text(), "aXd");
+  setProperty(*form, "KeyPreview", PropValue(int64_t{1}));
+  form->OnKeyPress = [](TComponent*, char& c) {
+    if (c == 'e') c = 'f';
+  };
+  chars.clear();
+  QTest::keyClicks(edit->widget(), "ea");
+  EXPECT_EQ(chars, (std::vector<int>{'f', 'a'}));
+  EXPECT_EQ(edit->text(), "aXdfa");
+}
+
+TEST_F(ControlsTest, MenuIndexMovesAnItemAmongItsSiblings) {
+  TForm* form = makeForm();
+  auto* menu = new TMainMenu(form);
+  std::vector<TMenuItem*> items;
+  for (const char* caption : {"A", "B", "C"}) {
+    items.push_back(new TMenuItem(form));
+    items.back()->setCaption(caption);
+    menu->items()->add(items.back());
+  }
+  auto captions = [&] {
+    std::string out;
+    for (int i = 0; i < menu->items()->count(); ++i) out += menu->items()->items(i)->caption();
+    return out;
+  };
+  const struct {
+    int item, index;
+    const char* order;
+    int at;
+  } cases[] = {{0, 2, "BCA", 2}, {0, -3, "ABC", 0}, {2, 99, "ABC", 2}, {1, 0, "BAC", 0}};
+  for (const auto& c : cases) {
+    items[static_cast<size_t>(c.item)]->setMenuIndex(c.index);
+    EXPECT_EQ(captions(), c.order) << c.item << " to " << c.index;
+    EXPECT_EQ(items[static_cast<size_t>(c.item)]->menuIndex(), c.at);
+  }
+  TMenuItem loose(nullptr);
+  loose.setMenuIndex(1);
+  EXPECT_EQ(loose.menuIndex(), -1);
+}
+
+TEST_F(ControlsTest, TabsAskForTheirImagesWhenTheyComeIntoTheRow) {
+  TForm* form = makeForm();
+  auto* tabs = place<TTabControl>(form, 0, 0, 200, 100);
+  std::vector<std::string> asked;
+  tabs->OnGetImageIndex = [&](TComponent* sender, int tab, int& image) {
+    EXPECT_EQ(sender, tabs);
+    asked.push_back(std::to_string(tab) + ":" + std::to_string(image));
+    image += 10;
+  };
+  tabs->tabs()->add("a");
+  tabs->tabs()->add("b");
+  tabs->tabs()->insert(0, "c");  // the tabs after it have new numbers
+  EXPECT_EQ(asked, (std::vector<std::string>{"0:0", "1:1", "0:0", "1:1", "2:2"}));
+  EXPECT_EQ(tabs->tabImageIndex(2), 12);
+  EXPECT_EQ(tabs->tabImageIndex(3), -1);
+
+  auto* pages = place<TPageControl>(form, 0, 100, 200, 100);
+  asked.clear();
+  pages->OnGetImageIndex = [&](TComponent*, int tab, int& image) {
+    asked.push_back(std::to_string(tab) + ":" + std::to_string(image));
+  };
+  auto* one = new TTabSheet(form);
+  one->setPageControl(pages);
+  auto* two = new TTabSheet(form);
+  setProperty(*two, "ImageIndex", PropValue(int64_t{5}));  // no page control yet: asks nothing
+  two->setPageControl(pages);
+  one->setCaption("One");
+  pages->setActivePage(two);  // a new caption or active page keeps the row
+  EXPECT_EQ(asked, (std::vector<std::string>{"0:0", "0:0", "1:5"}));
+  setProperty(*one, "ImageIndex", PropValue(int64_t{3}));
+  EXPECT_EQ(asked.back(), "1:5");
+  EXPECT_EQ(asked[asked.size() - 2], "0:3");
+  EXPECT_EQ(pages->tabImageIndex(0), 3);
 }
 
 TEST_F(ControlsTest, AHandlerMayFreeItsOwnControl) {

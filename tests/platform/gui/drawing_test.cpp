@@ -135,6 +135,28 @@ TEST_F(DrawingTest, PaintBoxShowsWhatCodeDrewOutsideAPaintEvent) {
   EXPECT_EQ(paints, before + 1);
 }
 
+TEST_F(DrawingTest, FormPaintHandlerDrawsOnTheClientAreaWithTheFormsCanvas) {
+  TForm* form = makeForm(200, 200);
+  place<TPanel>(form, 100, 100, 50, 50);
+  EXPECT_EQ(form->canvas(), nullptr);
+  int paints = 0;
+  form->OnPaint = [&](TComponent* sender) {
+    EXPECT_EQ(sender, form);
+    Canvas* canvas = form->canvas();
+    ASSERT_NE(canvas, nullptr);
+    canvas->brush().color = clRed;
+    canvas->pen().color = clRed;
+    canvas->rectangle(10, 10, 130, 130);
+    ++paints;
+  };
+  const QImage shot = form->container()->grab().toImage();
+  EXPECT_GT(paints, 0);
+  EXPECT_EQ(form->canvas(), nullptr);  // only while the handler runs
+  EXPECT_EQ(shot.pixelColor(20, 20), QColor(255, 0, 0));
+  EXPECT_NE(shot.pixelColor(120, 120), QColor(255, 0, 0));  // the drawing stays under the panel
+  EXPECT_NE(shot.pixelColor(150, 20), QColor(255, 0, 0));
+}
+
 TEST_F(DrawingTest, CanvasOnAnOpenPainterRecordsIntoAPicture) {
   QPicture picture;
   {

@@ -75,7 +75,7 @@ var e = new VCLEdit();
 e.Visible = new Object();
 //--- next run ---
 var c = new VCLComboBox();
-c.Text = "x";
+c.Text = "x"; println("a combo box's Text is written: " + c.Text);
 //--- next run ---
 var f = new VCLForm();
 f.VCLclassName = "TButton";

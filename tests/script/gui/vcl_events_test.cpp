@@ -174,7 +174,7 @@ TEST_F(VclEvents, TheUsersActionsFireInThePlatformsOrder) {
   const std::string keys =
       "var e = new VCLEdit(f); e.Name = 'E';\n"
       "e.onKeyDown = function (s, key, shift) { println('KeyDown ' + key.number); };\n"
-      "e.onKeyPress = function (s, key) { println('KeyPress ' + key.text); };\n"
+      "e.onKeyPress = function (s, key) { println('KeyPress ' + key.number + ' ' + key.asChar); };\n"
       "e.onKeyUp = function (s, key, shift) { println('KeyUp ' + key.number); };\n"
       "e.onChange = function (s) { println('Change ' + s.Text); };\n";
   const EventCase cases[] = {
@@ -188,12 +188,22 @@ TEST_F(VclEvents, TheUsersActionsFireInThePlatformsOrder) {
        {DoubleClick("P")},
        "MouseDown mbLeft ssLeft\nClick\nMouseUp mbLeft\nDblClick\nMouseDown mbLeft ssLeft,ssDouble\nMouseUp mbLeft\n"},
       {"typing", keys, {Type("E", "ab")},
-       "KeyDown 65\nKeyPress a\nChange a\nKeyUp 65\nKeyDown 66\nKeyPress b\nChange ab\nKeyUp 66\n"},
+       "KeyDown 65\nKeyPress 97 a\nChange a\nKeyUp 65\nKeyDown 66\nKeyPress 98 b\nChange ab\nKeyUp 66\n"},
       {"a key press answered with no key",
        "var e = new VCLEdit(f); e.Name = 'E';\n"
-       "e.onKeyPress = function (s, key) { if (key.text == 'b') key.text = ''; };\n"
+       "e.onKeyPress = function (s, key) { if (key.asChar == 'b') key.number = 0; };\n"
        "e.onChange = function (s) { println('Change ' + s.Text); };",
        {Type("E", "abc")}, "Change a\nChange ac\n"},
+      {"key presses answered with other keys",
+       "var e = new VCLEdit(f); e.Name = 'E';\n"
+       "e.onKeyPress = function (s, key) {\n"
+       "  if (key.asChar == 'b') key.asChar = 'X'; if (key.number == 99) key.number = 100; };\n"
+       "e.onChange = function (s) { println('Change ' + s.Text); };",
+       {Type("E", "abc")}, "Change a\nChange aX\nChange aXd\n"},
+      {"a form painted",
+       "var seen = false; f.Name = 'F';\n"
+       "f.onPaint = function (s) { if (!seen) println('Paint ' + (s === f) + ' ' + arguments.length); seen = true; };",
+       {Repaint("F")}, "Paint true 1\n"},
       {"a key down answered with key 0",
        "var e = new VCLEdit(f); e.Name = 'E'; e.Text = 'abc'; e.SelStart = 0;\n"
        "e.onKeyDown = function (s, key) { if (key.number == 46) key.number = 0; };\n"

@@ -33,7 +33,7 @@ void TKsInternalDIB::CreateDIB(int32_t width, int32_t height, int32_t color_coun
   if (width <= 0 || height == 0 || color_count < 0 || color_count > 256 || !valid_bit_count(bit_count) ||
       uint64_t(row_bytes(bit_count, width)) * uint64_t(rows) >= kMaxBitsBytes)
     throw EKsDIBInvalidDIBPara("TKsInternalDIB.CreateDIB: Invalid Parameters");
-  bits = DibBits(size_t(row_bytes(bit_count, width)) * size_t(rows));
+  bits = DibBits(size_t(row_bytes(bit_count, width)) * size_t(rows), UseFMO);
   header = BitmapInfoHeader{};
   header.biWidth = width;
   header.biHeight = height;
@@ -238,7 +238,7 @@ uint32_t shifted(uint32_t v, int s) { return s >= 0 ? v >> s : v << -s; }
 DibBits convert_to_24(const DibBits& src, int32_t width, int32_t rows, int bits, const uint32_t masks[3]) {
   const size_t src_stride = (size_t(bits / 8) * size_t(width) + 3) & ~size_t(3);
   const size_t dst_stride = (size_t(3) * size_t(width) + 3) & ~size_t(3);
-  DibBits dst(dst_stride * size_t(rows));
+  DibBits dst(dst_stride * size_t(rows), src.mapped());
   int shift[3];
   uint32_t m[3];
   for (int c = 0; c < 3; ++c) {
@@ -321,9 +321,9 @@ ColorTable read_core_header(const ByteReader& r, BitmapInfoHeader& h) {
 // data has no row size to fall back on: with no usable size field it is biSizeImage
 // bytes, or the rest of the file. Uncompressed rows are always addressable: at least
 // stride x height bytes, zero-filled; rows far beyond what the file holds mean a corrupt
-// header, not a short file.
+// header, not a short file. The block is a mapping when `mapped`.
 DibBits pixel_bytes(std::span<const uint8_t> bmp, const BitmapInfoHeader& h, uint32_t bfSize, uint32_t bfOffBits,
-                    int32_t rows) {
+                    int32_t rows, bool mapped) {
   const uint64_t stored_stride = uint64_t(((uint64_t(h.biBitCount) * uint64_t(h.biWidth) + 31) / 32) * 4);
   if (stored_stride * uint64_t(rows) >= kMaxBitsBytes) bad_dib("Invalid Width or Height");
   const bool uncompressed = h.biCompression == 0 || h.biCompression == 3;
@@ -338,7 +338,7 @@ DibBits pixel_bytes(std::span<const uint8_t> bmp, const BitmapInfoHeader& h, uin
     if (stored_stride * uint64_t(rows) - taken > kMaxMissingBytes) bad_dib("Invalid Width or Height");
     size = size_t(stored_stride * uint64_t(rows));
   }
-  DibBits data(size);
+  DibBits data(size, mapped);
   if (taken) std::memcpy(data.data(), bmp.data() + (bmp.size() - available), taken);
   return data;
 }
@@ -388,7 +388,7 @@ void TKsDIB::load_bmp(std::span<const uint8_t> bmp) {
   if (h.biWidth < 1 || h.biHeight == 0 || h.biHeight == INT32_MIN) bad_dib("Invalid Width or Height");
 
   const int32_t rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  DibBits data = pixel_bytes(bmp, h, bfSize, bfOffBits, rows);
+  DibBits data = pixel_bytes(bmp, h, bfSize, bfOffBits, rows, fresh->UseFMO);
   if (h.biBitCount == 16 || h.biBitCount == 32) expand_to_24(data, h, table.masks, rows);
   else if (h.biCompression == 3) bad_dib("Invalid biBitCount");
   h.biSize = 40;

@@ -17,13 +17,12 @@
 
 namespace kestrin {
 
-// The shared storage: a packed DIB (header, 256 colours, pixel rows).
+// The shared storage: a packed DIB (header, 256 colours, pixel rows). With UseFMO the rows
+// live in a shared anonymous mapping of their own, which a canvas may draw on in place.
 struct TKsInternalDIB : DibInfo {
   int32_t Width = 0;
   int32_t Height = 0;  // |biHeight|
   bool palette_modified = false;
-  // Whether a canvas may draw on this storage (the storage itself is always a heap block).
-  bool UseFMO = true;
 
   // Fresh zero-filled storage; throws EKsDIBInvalidDIBPara for bad parameters.
   void CreateDIB(int32_t width, int32_t height, int32_t color_count, int32_t bit_count);

@@ -3,10 +3,12 @@
 #include "image/display/ksdib.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <span>
-#include <cstring>
 #include <utility>
 
 #include "base/byte_reader.h"
@@ -79,6 +81,12 @@ void TKsDIB::Changed() {
 void TKsDIB::ChangedStorage() {
   UpdatePaletteModified();
   Changed();
+}
+
+void TKsDIB::UpdatePalette() {
+  if (dib_.use_count() != 1) throw EKsDIBAssertion("TKsInternalDIB.UpdatePalette: RefCount Must be 1");
+  dib_->palette.reset();
+  dib_->palette_modified = true;
 }
 
 void TKsDIB::UpdatePaletteModified() {
@@ -166,7 +174,7 @@ void TKsDIB::SetPaletteSize(int32_t n) {
   UniqueDIB();
   dib_->header.biClrUsed = uint32_t(n);
   dib_->header.biClrImportant = 0;
-  dib_->palette_modified = true;
+  UpdatePalette();
   ChangedStorage();
 }
 
@@ -181,7 +189,49 @@ void TKsDIB::SetColor(int index, TColor c) {
   UniqueDIB();
   const TColor rgb = ColorToRGB(c);
   dib_->colors[size_t(index)] = RGBQuad{color_blue(rgb), color_green(rgb), color_red(rgb), 0};
-  dib_->palette_modified = true;
+  UpdatePalette();
+  ChangedStorage();
+}
+
+namespace {
+
+// A palette of colour-table entries; running out of memory for it is reported as `failure`.
+template <typename Quads>
+kgui::HPALETTE palette_of(const Quads& quads, size_t count, const char* failure) {
+  try {
+    std::vector<kgui::TPaletteEntry> entries(count);
+    for (size_t i = 0; i < count; ++i) entries[i] = {quads[i].red, quads[i].green, quads[i].blue, 0};
+    return kgui::CreatePalette(entries);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfResources(failure);
+  }
+}
+
+}  // namespace
+
+kgui::HPALETTE TKsDIB::Palette() const {
+  if (palette_mode_ == 1 || palette_mode_ == 2) {
+    static const kgui::HPALETTE color = palette_of(halftone_palette(), 215, "TKsDIB.GetPalette: Cannot Make Palette(1)");
+    static const kgui::HPALETTE bw = palette_of(halftone_bw_palette(), 2, "TKsDIB.GetPalette: Cannot Make Palette(1)");
+    return palette_mode_ == 1 ? color : bw;
+  }
+  const size_t used = std::min<size_t>(dib_->header.biClrUsed, 256);
+  if (!dib_->palette && used > 0)
+    dib_->palette = palette_of(dib_->colors, used, "GetPaletteFromDIBInfos: Cannot Make Palette");
+  return dib_->palette;
+}
+
+void TKsDIB::SetPalette(const kgui::HPALETTE& palette) {
+  std::array<kgui::TPaletteEntry, 256> entries;
+  const size_t n = kgui::GetPaletteEntries(palette, 0, entries.size(), entries.data());
+  // An indexed bitmap without colours would be saved without its colour table.
+  if ((palette && n == 0) || (!palette && dib_->header.biBitCount != 24))
+    throw EKsDIBInvalidPalette("TKsDIB.SetPalette: Invalid Palette");
+  UniqueDIB();
+  for (size_t i = 0; i < n; ++i) dib_->colors[i] = RGBQuad{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+  dib_->header.biClrUsed = uint32_t(n);
+  UpdatePalette();
+  if (palette && palette->entries.size() == n) dib_->palette = palette;
   ChangedStorage();
 }
 

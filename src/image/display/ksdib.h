@@ -13,6 +13,7 @@
 #include "base/colour.h"
 #include "image/display/dib_convert.h"
 #include "image/display/dib_types.h"
+#include "platform/classes/palette.h"
 #include "platform/classes/picture_formats.h"
 
 namespace kestrin {
@@ -22,6 +23,8 @@ namespace kestrin {
 struct TKsInternalDIB : DibInfo {
   int32_t Width = 0;
   int32_t Height = 0;  // |biHeight|
+  // The colours as a palette, made on first use and dropped whenever the colours change.
+  mutable kgui::HPALETTE palette;
   bool palette_modified = false;
 
   // Fresh zero-filled storage; throws EKsDIBInvalidDIBPara for bad parameters.
@@ -85,6 +88,14 @@ public:
 
   TColor Color(int index) const;
   void SetColor(int index, TColor c);
+  // The colours as a palette: in palette mode 0 the bitmap's own PaletteSize colours (null
+  // when it has none), in modes 1 and 2 the shared colour and black-and-white halftone ones.
+  kgui::HPALETTE Palette() const;
+  // Takes the first 256 colours of a palette as the bitmap's colours (PaletteSize becomes
+  // their number) and keeps the palette as its own. A palette without entries, and a null
+  // one for a bitmap of 1, 4 or 8 bits (which needs colours), raise EKsDIBInvalidPalette
+  // "TKsDIB.SetPalette: Invalid Palette"; a null one leaves a 24-bit bitmap no colours.
+  void SetPalette(const kgui::HPALETTE& palette);
   // Pixel row y counted from the top; makes shared storage private first.
   uint8_t* ScanLine(int32_t y);
   const uint8_t* ScanLine(int32_t y) const;
@@ -129,6 +140,8 @@ private:
   void take_block(DibInfo&& block);
   // The end of every change: the palette change handed on, then the notification.
   void ChangedStorage();
+  // Drops the palette made from the colours, which are about to change.
+  void UpdatePalette();
   void load_bmp(std::span<const uint8_t> bmp);
   void progress(TProgressStage stage, int percent);
 

@@ -73,6 +73,15 @@ void TKsDIB::Assign(const TKsDIB* source) {
   Changed();
 }
 
+void TKsDIB::AssignNew(int32_t width, int32_t height, int32_t bit_count, const std::function<void(DibInfo&)>& fill) {
+  auto fresh = std::make_shared<TKsInternalDIB>();
+  fresh->UseFMO = dib_->UseFMO;
+  fresh->CreateDIB(width, height, 0, bit_count);
+  fill(*fresh);
+  dib_ = std::move(fresh);
+  ChangedStorage();
+}
+
 void TKsDIB::Changed() {
   modified_ = true;
   if (OnChange) OnChange(*this);

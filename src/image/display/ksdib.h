@@ -56,6 +56,11 @@ public:
   // Shares the source's storage and takes its conversion mode, mono colour and palette mode;
   // null gives a new default storage.
   void Assign(const TKsDIB* source);
+  // New storage of the given size and depth, no colours in use and zeroed rows (bottom-up for
+  // a positive height) that `fill` completes, replaces the old, as an assignment from another
+  // kind of bitmap does. Bad sizes raise EKsDIBInvalidDIBPara "TKsInternalDIB.CreateDIB:
+  // Invalid Parameters"; the old storage stays when that or `fill` raises.
+  void AssignNew(int32_t width, int32_t height, int32_t bit_count, const std::function<void(DibInfo&)>& fill);
 
   int32_t Width() const { return dib_->Width; }
   int32_t Height() const { return dib_->Height; }

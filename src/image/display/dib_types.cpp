@@ -12,9 +12,11 @@ namespace kestrin {
 
 namespace {
 
-// A shared anonymous mapping: zero-filled pages of its own, outside the heap.
+// A shared anonymous mapping: zero-filled pages of its own, outside the heap. Its pages are
+// made in one go (MAP_POPULATE): every row is written anyway, and faulting shared pages in
+// one by one makes a conversion of a large picture half as fast again as on the heap.
 uint8_t* map_block(size_t size) {
-  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (p == MAP_FAILED) throw EOutOfResources("GetMemory: Cannot Make File Mapping Object");
   return static_cast<uint8_t*>(p);
 }

@@ -29,6 +29,7 @@ void pack_bits(DibInfo& dst, const DibInfo& src, IsSet is_set) {
 
 DibInfo new_uncompressed_like(const DibInfo& src, uint16_t bit_count) {
   DibInfo dst;
+  dst.UseFMO = src.UseFMO;
   dst.header = src.header;
   dst.header.biBitCount = bit_count;
   dst.header.biCompression = BI_RGB;

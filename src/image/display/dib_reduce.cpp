@@ -108,6 +108,7 @@ void require_true_color(const DibInfo& src, const char* name) {
 // The indexed result: 4 or 8 bits, the palette of the split, rows filled by the caller.
 DibInfo indexed_result(const DibInfo& src, uint16_t bit_count, const SplitResult& split) {
   DibInfo dst;
+  dst.UseFMO = src.UseFMO;
   dst.header = src.header;
   dst.header.biBitCount = bit_count;
   dst.header.biCompression = BI_RGB;

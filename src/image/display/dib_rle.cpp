@@ -40,8 +40,8 @@ public:
     put(0);
     put(1);
   }
-  // The encoded bytes in a block of their exact length.
-  DibBits result() const { return DibBits(buffer_.data(), length_); }
+  // The encoded bytes in a block of their exact length, mapped or on the heap.
+  DibBits result(bool mapped) const { return DibBits(buffer_.data(), length_, mapped); }
   const char* name() const { return name_; }
 
 private:
@@ -133,11 +133,12 @@ DibInfo encode(const DibInfo& src, uint16_t bit_count, const char* name) {
   }
   out.end_of_bitmap();
   DibInfo dst;
+  dst.UseFMO = src.UseFMO;
   dst.header = src.header;
   dst.header.biHeight = rows;
   dst.header.biCompression = nibbles ? BI_RLE4 : BI_RLE8;
   dst.colors = src.colors;
-  dst.bits = out.result();
+  dst.bits = out.result(src.UseFMO);
   dst.header.biSizeImage = uint32_t(dst.bits.size());
   return dst;
 }
@@ -163,6 +164,7 @@ DibInfo decode(const DibInfo& src, uint16_t bit_count, uint32_t compression, con
   auto bad = [&](int n) { return EKsDIBInvalidDIB(std::string(name) + ": Bad RLE Data " + std::to_string(first_message + n)); };
   const bool nibbles = bit_count == 4;
   DibInfo dst;
+  dst.UseFMO = src.UseFMO;
   dst.header = src.header;
   dst.header.biCompression = BI_RGB;
   dst.header.biSizeImage = 0;

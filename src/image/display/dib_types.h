@@ -59,18 +59,26 @@ struct RGBQuad {
 };
 
 // A block of pixel bytes, zero-filled when made. Large blocks come zeroed from the system
-// page by page (calloc), so a converter that fills its result writes it only once.
+// page by page, so a converter that fills its result writes it only once. A block lives on
+// the heap or, when `mapped`, in a shared anonymous mapping of its own (kept out of the heap,
+// and released to the system as a whole when the block goes).
 class DibBits {
 public:
   DibBits() = default;
-  explicit DibBits(size_t size);  // throws EOutOfMemory when it cannot be had
-  DibBits(const uint8_t* first, size_t size);
+  // Throws EOutOfMemory when a heap block cannot be had, EOutOfResources "GetMemory: Cannot
+  // Make File Mapping Object" when a mapping cannot.
+  explicit DibBits(size_t size, bool mapped = false);
+  DibBits(const uint8_t* first, size_t size, bool mapped = false);
   DibBits(const std::vector<uint8_t>& bytes) : DibBits(bytes.data(), bytes.size()) {}
-  DibBits(const DibBits& other) : DibBits(other.data(), other.size()) {}
-  DibBits(DibBits&& other) noexcept : data_(other.data_), size_(other.size_) { other.data_ = nullptr, other.size_ = 0; }
+  // A copy lives where the original does.
+  DibBits(const DibBits& other) : DibBits(other.data(), other.size(), other.mapped_) {}
+  DibBits(DibBits&& other) noexcept : data_(other.data_), size_(other.size_), mapped_(other.mapped_) {
+    other.data_ = nullptr, other.size_ = 0;
+  }
   DibBits& operator=(DibBits other) noexcept {
     std::swap(data_, other.data_);
     std::swap(size_, other.size_);
+    std::swap(mapped_, other.mapped_);
     return *this;
   }
   ~DibBits();
@@ -79,6 +87,7 @@ public:
   const uint8_t* data() const { return data_; }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
+  bool mapped() const { return mapped_; }
   uint8_t& operator[](size_t i) { return data_[i]; }
   uint8_t operator[](size_t i) const { return data_[i]; }
   const uint8_t* begin() const { return data_; }
@@ -93,6 +102,7 @@ public:
 private:
   uint8_t* data_ = nullptr;
   size_t size_ = 0;
+  bool mapped_ = false;
 };
 
 // The DIB information block: header, the 256-entry colour table (the first biClrUsed in
@@ -101,6 +111,9 @@ struct DibInfo {
   BitmapInfoHeader header;
   std::array<RGBQuad, 256> colors{};
   DibBits bits;
+  // Where the pixel blocks of this bitmap are made: in shared anonymous mappings (true) or on
+  // the heap. Every block made from this one (a conversion's result) lives alike.
+  bool UseFMO = false;
 
   int32_t width() const { return header.biWidth; }
   int32_t rows() const { return header.biHeight < 0 ? -header.biHeight : header.biHeight; }
@@ -110,8 +123,8 @@ struct DibInfo {
   uint8_t* row(int32_t r) { return bits.data() + size_t(r) * stride(); }
   const uint8_t* row(int32_t r) const { return bits.data() + size_t(r) * stride(); }
 
-  // Zero-filled uncompressed rows for the header's size and depth. A block of 2 GiB or more
-  // cannot be had and raises EOutOfResources, as the allocation itself would fail.
+  // Zero-filled uncompressed rows for the header's size and depth, where UseFMO says. A block
+  // of 2 GiB or more cannot be had and raises EOutOfResources, as the allocation itself would fail.
   void allocate_rows();
 
   static int64_t row_bytes(int32_t bit_count, int32_t width) { return ((int64_t(bit_count) * width + 31) / 32) * 4; }

@@ -3,10 +3,12 @@
 #include "image/display/ksdib.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <span>
-#include <cstring>
 #include <utility>
 
 #include "base/byte_reader.h"
@@ -33,7 +35,7 @@ void TKsInternalDIB::CreateDIB(int32_t width, int32_t height, int32_t color_coun
   if (width <= 0 || height == 0 || color_count < 0 || color_count > 256 || !valid_bit_count(bit_count) ||
       uint64_t(row_bytes(bit_count, width)) * uint64_t(rows) >= kMaxBitsBytes)
     throw EKsDIBInvalidDIBPara("TKsInternalDIB.CreateDIB: Invalid Parameters");
-  bits = DibBits(size_t(row_bytes(bit_count, width)) * size_t(rows));
+  bits = DibBits(size_t(row_bytes(bit_count, width)) * size_t(rows), UseFMO);
   header = BitmapInfoHeader{};
   header.biWidth = width;
   header.biHeight = height;
@@ -71,6 +73,15 @@ void TKsDIB::Assign(const TKsDIB* source) {
   Changed();
 }
 
+void TKsDIB::AssignNew(int32_t width, int32_t height, int32_t bit_count, const std::function<void(DibInfo&)>& fill) {
+  auto fresh = std::make_shared<TKsInternalDIB>();
+  fresh->UseFMO = dib_->UseFMO;
+  fresh->CreateDIB(width, height, 0, bit_count);
+  fill(*fresh);
+  dib_ = std::move(fresh);
+  ChangedStorage();
+}
+
 void TKsDIB::Changed() {
   modified_ = true;
   if (OnChange) OnChange(*this);
@@ -79,6 +90,12 @@ void TKsDIB::Changed() {
 void TKsDIB::ChangedStorage() {
   UpdatePaletteModified();
   Changed();
+}
+
+void TKsDIB::UpdatePalette() {
+  if (dib_.use_count() != 1) throw EKsDIBAssertion("TKsInternalDIB.UpdatePalette: RefCount Must be 1");
+  dib_->palette.reset();
+  dib_->palette_modified = true;
 }
 
 void TKsDIB::UpdatePaletteModified() {
@@ -166,7 +183,7 @@ void TKsDIB::SetPaletteSize(int32_t n) {
   UniqueDIB();
   dib_->header.biClrUsed = uint32_t(n);
   dib_->header.biClrImportant = 0;
-  dib_->palette_modified = true;
+  UpdatePalette();
   ChangedStorage();
 }
 
@@ -181,7 +198,49 @@ void TKsDIB::SetColor(int index, TColor c) {
   UniqueDIB();
   const TColor rgb = ColorToRGB(c);
   dib_->colors[size_t(index)] = RGBQuad{color_blue(rgb), color_green(rgb), color_red(rgb), 0};
-  dib_->palette_modified = true;
+  UpdatePalette();
+  ChangedStorage();
+}
+
+namespace {
+
+// A palette of colour-table entries; running out of memory for it is reported as `failure`.
+template <typename Quads>
+kgui::HPALETTE palette_of(const Quads& quads, size_t count, const char* failure) {
+  try {
+    std::vector<kgui::TPaletteEntry> entries(count);
+    for (size_t i = 0; i < count; ++i) entries[i] = {quads[i].red, quads[i].green, quads[i].blue, 0};
+    return kgui::CreatePalette(entries);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfResources(failure);
+  }
+}
+
+}  // namespace
+
+kgui::HPALETTE TKsDIB::Palette() const {
+  if (palette_mode_ == 1 || palette_mode_ == 2) {
+    static const kgui::HPALETTE color = palette_of(halftone_palette(), 215, "TKsDIB.GetPalette: Cannot Make Palette(1)");
+    static const kgui::HPALETTE bw = palette_of(halftone_bw_palette(), 2, "TKsDIB.GetPalette: Cannot Make Palette(1)");
+    return palette_mode_ == 1 ? color : bw;
+  }
+  const size_t used = std::min<size_t>(dib_->header.biClrUsed, 256);
+  if (!dib_->palette && used > 0)
+    dib_->palette = palette_of(dib_->colors, used, "GetPaletteFromDIBInfos: Cannot Make Palette");
+  return dib_->palette;
+}
+
+void TKsDIB::SetPalette(const kgui::HPALETTE& palette) {
+  std::array<kgui::TPaletteEntry, 256> entries;
+  const size_t n = kgui::GetPaletteEntries(palette, 0, entries.size(), entries.data());
+  // An indexed bitmap without colours would be saved without its colour table.
+  if ((palette && n == 0) || (!palette && dib_->header.biBitCount != 24))
+    throw EKsDIBInvalidPalette("TKsDIB.SetPalette: Invalid Palette");
+  UniqueDIB();
+  for (size_t i = 0; i < n; ++i) dib_->colors[i] = RGBQuad{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+  dib_->header.biClrUsed = uint32_t(n);
+  UpdatePalette();
+  if (palette && palette->entries.size() == n) dib_->palette = palette;
   ChangedStorage();
 }
 
@@ -238,7 +297,7 @@ uint32_t shifted(uint32_t v, int s) { return s >= 0 ? v >> s : v << -s; }
 DibBits convert_to_24(const DibBits& src, int32_t width, int32_t rows, int bits, const uint32_t masks[3]) {
   const size_t src_stride = (size_t(bits / 8) * size_t(width) + 3) & ~size_t(3);
   const size_t dst_stride = (size_t(3) * size_t(width) + 3) & ~size_t(3);
-  DibBits dst(dst_stride * size_t(rows));
+  DibBits dst(dst_stride * size_t(rows), src.mapped());
   int shift[3];
   uint32_t m[3];
   for (int c = 0; c < 3; ++c) {
@@ -321,9 +380,9 @@ ColorTable read_core_header(const ByteReader& r, BitmapInfoHeader& h) {
 // data has no row size to fall back on: with no usable size field it is biSizeImage
 // bytes, or the rest of the file. Uncompressed rows are always addressable: at least
 // stride x height bytes, zero-filled; rows far beyond what the file holds mean a corrupt
-// header, not a short file.
+// header, not a short file. The block is a mapping when `mapped`.
 DibBits pixel_bytes(std::span<const uint8_t> bmp, const BitmapInfoHeader& h, uint32_t bfSize, uint32_t bfOffBits,
-                    int32_t rows) {
+                    int32_t rows, bool mapped) {
   const uint64_t stored_stride = uint64_t(((uint64_t(h.biBitCount) * uint64_t(h.biWidth) + 31) / 32) * 4);
   if (stored_stride * uint64_t(rows) >= kMaxBitsBytes) bad_dib("Invalid Width or Height");
   const bool uncompressed = h.biCompression == 0 || h.biCompression == 3;
@@ -338,7 +397,7 @@ DibBits pixel_bytes(std::span<const uint8_t> bmp, const BitmapInfoHeader& h, uin
     if (stored_stride * uint64_t(rows) - taken > kMaxMissingBytes) bad_dib("Invalid Width or Height");
     size = size_t(stored_stride * uint64_t(rows));
   }
-  DibBits data(size);
+  DibBits data(size, mapped);
   if (taken) std::memcpy(data.data(), bmp.data() + (bmp.size() - available), taken);
   return data;
 }
@@ -388,7 +447,7 @@ void TKsDIB::load_bmp(std::span<const uint8_t> bmp) {
   if (h.biWidth < 1 || h.biHeight == 0 || h.biHeight == INT32_MIN) bad_dib("Invalid Width or Height");
 
   const int32_t rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  DibBits data = pixel_bytes(bmp, h, bfSize, bfOffBits, rows);
+  DibBits data = pixel_bytes(bmp, h, bfSize, bfOffBits, rows, fresh->UseFMO);
   if (h.biBitCount == 16 || h.biBitCount == 32) expand_to_24(data, h, table.masks, rows);
   else if (h.biCompression == 3) bad_dib("Invalid biBitCount");
   h.biSize = 40;

@@ -13,17 +13,19 @@
 #include "base/colour.h"
 #include "image/display/dib_convert.h"
 #include "image/display/dib_types.h"
+#include "platform/classes/palette.h"
 #include "platform/classes/picture_formats.h"
 
 namespace kestrin {
 
-// The shared storage: a packed DIB (header, 256 colours, pixel rows).
+// The shared storage: a packed DIB (header, 256 colours, pixel rows). With UseFMO the rows
+// live in a shared anonymous mapping of their own, which a canvas may draw on in place.
 struct TKsInternalDIB : DibInfo {
   int32_t Width = 0;
   int32_t Height = 0;  // |biHeight|
+  // The colours as a palette, made on first use and dropped whenever the colours change.
+  mutable kgui::HPALETTE palette;
   bool palette_modified = false;
-  // Whether a canvas may draw on this storage (the storage itself is always a heap block).
-  bool UseFMO = true;
 
   // Fresh zero-filled storage; throws EKsDIBInvalidDIBPara for bad parameters.
   void CreateDIB(int32_t width, int32_t height, int32_t color_count, int32_t bit_count);
@@ -54,6 +56,11 @@ public:
   // Shares the source's storage and takes its conversion mode, mono colour and palette mode;
   // null gives a new default storage.
   void Assign(const TKsDIB* source);
+  // New storage of the given size and depth, no colours in use and zeroed rows (bottom-up for
+  // a positive height) that `fill` completes, replaces the old, as an assignment from another
+  // kind of bitmap does. Bad sizes raise EKsDIBInvalidDIBPara "TKsInternalDIB.CreateDIB:
+  // Invalid Parameters"; the old storage stays when that or `fill` raises.
+  void AssignNew(int32_t width, int32_t height, int32_t bit_count, const std::function<void(DibInfo&)>& fill);
 
   int32_t Width() const { return dib_->Width; }
   int32_t Height() const { return dib_->Height; }
@@ -86,6 +93,14 @@ public:
 
   TColor Color(int index) const;
   void SetColor(int index, TColor c);
+  // The colours as a palette: in palette mode 0 the bitmap's own PaletteSize colours (null
+  // when it has none), in modes 1 and 2 the shared colour and black-and-white halftone ones.
+  kgui::HPALETTE Palette() const;
+  // Takes the first 256 colours of a palette as the bitmap's colours (PaletteSize becomes
+  // their number) and keeps the palette as its own. A palette without entries, and a null
+  // one for a bitmap of 1, 4 or 8 bits (which needs colours), raise EKsDIBInvalidPalette
+  // "TKsDIB.SetPalette: Invalid Palette"; a null one leaves a 24-bit bitmap no colours.
+  void SetPalette(const kgui::HPALETTE& palette);
   // Pixel row y counted from the top; makes shared storage private first.
   uint8_t* ScanLine(int32_t y);
   const uint8_t* ScanLine(int32_t y) const;
@@ -130,6 +145,8 @@ private:
   void take_block(DibInfo&& block);
   // The end of every change: the palette change handed on, then the notification.
   void ChangedStorage();
+  // Drops the palette made from the colours, which are about to change.
+  void UpdatePalette();
   void load_bmp(std::span<const uint8_t> bmp);
   void progress(TProgressStage stage, int percent);
 

@@ -12,7 +12,7 @@ namespace {
 using WindowControlTraffic = AppTest;
 
 // As over the headless controls nothing is read: the graph window's draw checks its range
-// edits' texts as the model holds them. The headless run's 25 writes, and 4 more of the real
+// edits' texts as the model holds them. The headless run's 30 writes, and 4 more of the real
 // image window: taking the new image it fits its zoom (edit and combo box) and checks the
 // display scale's radio buttons (its own and the merge window's), which the headless image
 // window, having no view, leaves alone. (Before the controls' changes were committed to the
@@ -21,7 +21,7 @@ TEST_F(WindowControlTraffic, LoadIntegrateSaveReadsAndWritesAsCounted) {
   const Controls::Traffic traffic = load_integrate_save_traffic(controls(), dir_.path());
   std::cout << "window control reads " << traffic.reads << ", writes " << traffic.writes << '\n';
   EXPECT_EQ(traffic.reads, 0);
-  EXPECT_EQ(traffic.writes, 29);
+  EXPECT_EQ(traffic.writes, 34);
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ TEST_F(HistogramCommandsTest, MissingCentreIsSearchedBetweenTheOpeningAndTheRepo
   const std::string search_banner = "<<<<<<<<<< FIND CENTER >>>>>>>>>>";
   for (const Case& c : cases) {
     reset_shared_state();
+    take_parameter_controls();  // the controls still hold what the cases before set
     state().macro.MacroRecording = true;
     two_rings_setting();
     load_flat_image(60, 50, 100);

@@ -56,8 +56,8 @@ TNotifyEvent call(void (*fn)()) {
 // Brings a shown window back in front of the others, out of its minimised state.
 void bring_back(TForm* f) {
   if (!f || !f->visible()) return;
+  restore_minimised(f);
   QWidget* w = f->widget();
-  w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
   w->raise();
   w->activateWindow();
 }

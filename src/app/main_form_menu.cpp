@@ -169,8 +169,8 @@ void TfrmMain::createAnalysisMenus() {
   addItem(m, "Automatic analysis", call(&auto_analysis_command));
   addItem(m, "Find Spots", [](TComponent*) { find_spot_command(); });
   addItem(m, "Sectoring", call(&sectoring_command));
-  addItem(m, "Peak search", call(&peak_search_menu_command));
-  addItem(m, "Calc Tilt", call(&calc_tilt_menu_command));
+  addItem(m, "Peak search", call(&peak_search_or_say_why));
+  addItem(m, "Calc Tilt", call(&calc_tilt_or_say_why));
   addItem(m, "Angle - Intensity(fine)", call(&fine_angle_intensity_command));
   addItem(m, "Spot search", call(&spot_search_command));
   addItem(m, "Find Center(without direct)", call(&find_center_without_direct_command));

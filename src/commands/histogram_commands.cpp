@@ -35,6 +35,8 @@ void show_pattern(const PatternShow& shown) {
     show_parameter_text(&P::graph_y_end, Format(shown.format, {p.graph_y_end}));
   }
   if (shown.draw) graph_window().draw_nax_graph();
+  // A run that made no pattern stopped on a refusal it has logged (no image, a bad angle).
+  if (shown.ranges == PatternShow::Ranges::None) show_refusal();
 }
 
 void read_image_parameters() {

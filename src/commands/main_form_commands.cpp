@@ -38,10 +38,10 @@ namespace {
 
 constexpr int32_t kFindCenterRounds = 10;
 
-// With an image, reads the edits into the parameters; without one, logs the line and says so.
+// With an image, reads the edits into the parameters; without one, says why and returns false.
 bool read_parameters_of_image(const char* no_image_line) {
   if (current_image().NoImageFlag == 1) {
-    log_line(no_image_line);
+    log_refusal(no_image_line);
     return false;
   }
   read_parameters(current_image().ImageHeight);
@@ -115,7 +115,7 @@ void find_center_command(bool redraw) {
 // stops it before anything changes.
 void find_center_without_direct(CentreRound round) {
   if (current_image().NoImageFlag == 1) {
-    log_line(" FindCenterNoDirect() : Image data does not exist.");
+    log_refusal(" FindCenterNoDirect() : Image data does not exist.");
     return;
   }
   run_long("FindCenterNoDirect", [round] {
@@ -199,13 +199,13 @@ int32_t calc_tilt_command() {
   return tilt.status;
 }
 
-void peak_search_menu_command() {
-  if (peak_search_and_show() != 0) log_line(" peak_search() : Pattern data does not exist. Make a pattern first.");
+void peak_search_or_say_why() {
+  if (peak_search_and_show() != 0) log_refusal(" peak_search() : Pattern data does not exist. Make a pattern first.");
 }
 
-void calc_tilt_menu_command() {
+void calc_tilt_or_say_why() {
   if (calc_tilt_command() != 0)
-    log_line(" calc_tilt() : The tilt needs the 16 sectors' pixel patterns of \"Sectoring\"; run it first.");
+    log_refusal(" calc_tilt() : The tilt needs the 16 sectors' pixel patterns of \"Sectoring\"; run it first.");
 }
 void calc_wave_length_command() {
   if (!read_parameters_of_image(" calc_wave_length() : Image data does not exist.")) return;

@@ -22,14 +22,15 @@ void load_image_command();           // the image dialog, then the log window (a
 void straight_line_integration();    // only for the rectangle by direction
 void find_center_command(bool redraw);  // needs an image; the menu item also redraws
 void import_mask_command();             // import_mask_file, after the window's message
-// The script's CalcTilt: records its macro line and runs calc_tilt with its lines in the
-// log; a tilt determined goes into edtBeta ("%8.3f") and edtPhi ("%10.6f"). Returns
-// calc_tilt's status.
+// The tilt step of the automatic analysis: records "Kestrin.CalcTilt();" and runs calc_tilt
+// with its lines in the log; a tilt determined goes into edtBeta ("%8.3f") and edtPhi
+// ("%10.6f"). Returns calc_tilt's status.
 int32_t calc_tilt_command();
-// The menu's "Peak search" and "Calc Tilt": as the script methods, and a line in the log
-// saying why when there is no pattern to work on.
-void peak_search_menu_command();
-void calc_tilt_menu_command();
+// "Peak search" and "Calc Tilt" of the menu and of the script: the peak search as shown by
+// the graph's button and calc_tilt_command, and, when there is no pattern to work on, a
+// line saying why, with the log brought into view (show_refusal).
+void peak_search_or_say_why();
+void calc_tilt_or_say_why();
 // "Calculate wave length": with an image, reads the edits, makes the 2theta pattern of the
 // current settings and searches its peaks, then runs calc_wave_length with its lines in the
 // log; a wavelength found goes into edtLambda ("%7.5f"; the parameter follows at the next

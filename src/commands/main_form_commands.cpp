@@ -20,6 +20,7 @@
 #include "commands/main_form_parameters.h"
 #include "commands/nax_graph_commands.h"
 #include "commands/parameter_io.h"
+#include "commands/region_in_force.h"
 #include "commands/settings_commands.h"
 #include "commands/spot_commands.h"
 #include "image/files/mask_files.h"
@@ -113,15 +114,17 @@ void find_center_command(bool redraw) {
 
 // Without an image the search says so once and stops; a dismissed question about the start
 // stops it before anything changes.
-void find_center_without_direct(CentreRound round) {
+bool find_center_without_direct(CentreRound round) {
   if (current_image().NoImageFlag == 1) {
     log_refusal(" FindCenterNoDirect() : Image data does not exist.");
-    return;
+    return false;
   }
-  run_long("FindCenterNoDirect", [round] {
+  bool ran = false;
+  run_long("FindCenterNoDirect", [round, &ran] {
     double x = 0, y = 0;
     const YesNo start = prompts().ask_yes_no("Use current CenterX,Y for Initial?");
     if (start == YesNo::kDismissed) return;
+    ran = true;
     if (start == YesNo::kYes) {
       x = StrToFloat(controls().text(frmMain::edtCenterX0));
       y = StrToFloat(controls().text(frmMain::edtCenterY0));
@@ -136,6 +139,7 @@ void find_center_without_direct(CentreRound round) {
       pump_events();
     }
   });
+  return ran;
 }
 
 void spot_search_command() {
@@ -162,7 +166,11 @@ void find_center_without_direct_round(double& x, double& y) {
   x = NewX, y = shown_y(NewY);
 }
 
-void find_center_without_direct_command() { find_center_without_direct(&find_center_without_direct_round); }
+// The strips leave the rectangle mode, their band and the direction RIGHT in force, and the
+// next integration (a batch's among them) uses them: the log says so.
+void find_center_without_direct_command() {
+  if (find_center_without_direct(&find_center_without_direct_round)) log_region_in_force("FindCenterNoDirect");
+}
 
 void auto_analysis_command() {
   if (!read_parameters_of_image(" auto_analysis() : Image data does not exist.")) return;

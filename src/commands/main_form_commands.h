@@ -47,11 +47,13 @@ using CentreRound = void (*)(double& x, double& y);
 // The centre search without the direct beam, a long run (ports/long_run.h): asks whether
 // to start from the centre edits (else from the image's middle, written into the edits),
 // then ten rounds, each writing the new centre into the edits, reading the parameters,
-// redrawing and letting the windows handle their events once.
-void find_center_without_direct(CentreRound round);
+// redrawing and letting the windows handle their events once. True when the rounds ran (not
+// refused, the question answered).
+bool find_center_without_direct(CentreRound round);
 
 // The menu's centre search without the direct beam: the ten rounds above, each one
-// FindCenterNoDirect, its centre written into the edits as the windows show it.
+// FindCenterNoDirect, its centre written into the edits as the windows show it; then the
+// region the strips left in force, in the log (log_region_in_force).
 void find_center_without_direct_command();
 // One round of that search: the main window set to rectangle mode by direction with the
 // strips' band, then FindCenterNoDirect with its lines in the log, the direction combo

@@ -76,7 +76,7 @@ PatternShow run_region_histogram(const RegionRun& run, CentreSearch search, Repo
   nax.set_kind(kAngleHistogram);
   nax.axis = PatternAxis::of(p);
   st.peak_table.count = 0;
-  return publish_angle_ranges(saturate_int32(std::trunc(maximum / 0.9)), true, false);
+  return publish_angle_ranges(saturate_int32(std::trunc(maximum / 0.9)), true);
 }
 
 bool integration_parameters_usable(std::string_view routine, Report& report) {
@@ -134,7 +134,7 @@ PatternShow calc_free_angle_sectored_angle_histogram(Report& report, CentreSearc
   nax.set_kind(kFreeSectorAngle);
   nax.axis = PatternAxis::of(p);
   set_pattern_title();
-  return publish_angle_ranges(saturated_product(maximum, 5), true, true);
+  return publish_angle_ranges(saturated_product(maximum, 5), true);
 }
 
 }  // namespace kestrin

@@ -77,7 +77,7 @@ Brightest search_maximum(double X, double Y, int32_t hx, int32_t hy, Report& rep
       const int32_t col = inside_index(X, j, img.ImageWidth);
       if (col < 0 || excluded(mask, img, col, row)) continue;
       const double I = img.intensity(col, row);
-      line += Format("%5d", {whole(I)});
+      append_number_field(line, Format("%5d", {whole(I)}));
       seen.push_back(I);
       if (I > best.intensity) best.intensity = I, best.x = col, best.y = row;
     }

@@ -83,7 +83,7 @@ PatternShow run_fine_frame(Sampling sampling, CentreSearch search, Report& repor
   nax.set_kind(kAngleHistogram);
   nax.axis = PatternAxis::of(p);
   st.peak_table.count = 0;
-  return publish_angle_ranges(saturate_int32(std::trunc(maximum / 0.9)), false, true);
+  return publish_angle_ranges(saturate_int32(std::trunc(maximum / 0.9)), false);
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ void set_pattern_title() {
   nax.PatternTitle = nax.PatternName + current_image().InfoText1 + current_image().InfoText2;
 }
 
-PatternShow publish_angle_ranges(int32_t y_end, bool main_window, bool graph_window) {
+PatternShow publish_angle_ranges(int32_t y_end, bool main_window) {
   IntegrationParams& p = state().integration_params;
   p.graph_2theta_begin = p.two_theta_begin;
   p.graph_2theta_end = p.two_theta_end;
@@ -201,7 +201,6 @@ PatternShow publish_angle_ranges(int32_t y_end, bool main_window, bool graph_win
   PatternShow shown;
   shown.ranges = PatternShow::Ranges::Angle;
   shown.main_window = main_window;
-  shown.graph_window = graph_window;
   shown.draw = true;
   return shown;
 }

@@ -29,7 +29,7 @@ constexpr int32_t kFirstDistanceBin = 20;
 struct PatternShow {
   enum class Ranges : uint8_t { None, Angle, Pixel };
   Ranges ranges = Ranges::None;
-  bool main_window = false, graph_window = false;  // Angle: whose 2theta begin and end edits
+  bool main_window = false;                         // Angle: the main window's 2theta edits too
   const char* format = "%6d";                       // Pixel: the format of the four range edits
   bool draw = false;
   bool centre_missing = false;
@@ -119,9 +119,10 @@ void log_distance_report(int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t
 void set_pattern_title();
 
 // The graph's view ranges of a 2theta pattern: 2theta begin..end and y from 0 to y_end, into
-// integration_params; the command shows the graph window's y edits ("%6d") and the 2theta
-// begin and end edits ("%8.4f") of the main window and of the graph window where asked for.
-PatternShow publish_angle_ranges(int32_t y_end, bool main_window, bool graph_window);
+// integration_params; the command shows the graph window's y edits ("%6d") and 2theta begin
+// and end edits ("%8.4f"), which the graph is drawn from, and the main window's 2theta edits
+// where asked for.
+PatternShow publish_angle_ranges(int32_t y_end, bool main_window);
 
 // The graph's view ranges of a distance pattern: x from 100 to x_end, y from 0 to y_end, into
 // integration_params; the command shows them in the graph window's four range edits (in

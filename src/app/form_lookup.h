@@ -15,7 +15,11 @@ namespace kestrin::app {
 // The form with that name ("frmMain", "frmLog") among the application's forms, or null.
 kgui::TForm* find_form(std::string_view name);
 
-// Shows the form of that name, if there is one.
+// A shown form that is minimised comes back in its normal state.
+void restore_minimised(kgui::TForm* form);
+
+// Shows the form of that name, if there is one, out of its minimised state: a window shown
+// for a new result must not stay an icon.
 void show_window(std::string_view form);
 
 // The application's form of class Form (created once at start), or null.

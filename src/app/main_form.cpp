@@ -153,8 +153,7 @@ void TfrmMain::createRegionRows() {
   cmbDirection->setParent(Panel1);
   cmbDirection->setBounds(kEditLeft, rowTop(11), kEditWidth, 21);
   cmbDirection->setStyle(csDropDownList);
-  for (const char* d : {"TOP", "BOTTOM", "VERTICAL", "LEFT", "RIGHT", "HORIZONTAL", "FULL", "RU", "RL", "LU", "LL"})
-    cmbDirection->items()->add(d);
+  for (const char* d : kDirectionNames) cmbDirection->items()->add(d);
   cmbDirection->setItemIndex(control_of(*parameter_of(frmMain::cmbDirection)).start_value);
   watch_control(cmbDirection, frmMain::cmbDirection);
   edtRectAngle = addParameterEdit(frmMain::edtRectAngle, nullptr, 12);

@@ -56,8 +56,8 @@ TNotifyEvent call(void (*fn)()) {
 // Brings a shown window back in front of the others, out of its minimised state.
 void bring_back(TForm* f) {
   if (!f || !f->visible()) return;
+  restore_minimised(f);
   QWidget* w = f->widget();
-  w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
   w->raise();
   w->activateWindow();
 }
@@ -169,8 +169,8 @@ void TfrmMain::createAnalysisMenus() {
   addItem(m, "Automatic analysis", call(&auto_analysis_command));
   addItem(m, "Find Spots", [](TComponent*) { find_spot_command(); });
   addItem(m, "Sectoring", call(&sectoring_command));
-  addItem(m, "Peak search", call(&peak_search_menu_command));
-  addItem(m, "Calc Tilt", call(&calc_tilt_menu_command));
+  addItem(m, "Peak search", call(&peak_search_or_say_why));
+  addItem(m, "Calc Tilt", call(&calc_tilt_or_say_why));
   addItem(m, "Angle - Intensity(fine)", call(&fine_angle_intensity_command));
   addItem(m, "Spot search", call(&spot_search_command));
   addItem(m, "Find Center(without direct)", call(&find_center_without_direct_command));

@@ -240,6 +240,14 @@ private:
   std::string_view form_;
 };
 
+class LogFormPort : public FormPort<LogWindowPort> {
+public:
+  using FormPort::FormPort;
+  void bring_into_view() override {
+    if (TForm* f = find_form(frmLog::form)) f->showInactive();
+  }
+};
+
 class BgFormPort : public FormPort<BgWindowPort> {
 public:
   using FormPort::FormPort;
@@ -313,7 +321,7 @@ Ports window_ports() {
   static WindowFileDialogs file_dialogs;
   static WindowPrompts prompts;
   static WindowEventPump events;
-  static FormPort<LogWindowPort> log_window(frmLog::form);
+  static LogFormPort log_window(frmLog::form);
   static ImageFormPort image_window;
   static BgFormPort bg_window(frmBG::form);
   static SpotFormPort spot_window(frmSpot::form);

@@ -57,6 +57,11 @@ std::string Format(std::string_view fmt, const std::vector<FormatArg>& args);
 // size limit.
 std::string FormatFloat(std::string_view format, double value);
 
+// Appends a right-aligned number field to a row of them, with a blank before it when the
+// number fills its field (or overflows it), so that numbers never run together in a row; a
+// number narrower than the field keeps the field's layout.
+void append_number_field(std::string& row, std::string_view field);
+
 // The platform's FloatToStr: 15 significant digits, general format (fixed unless the exponent is
 // below -4 or at least 15), e.g. 0.1 -> "0.1", 1E20 -> "1E20", 1.5E-7 -> "1.5E-7".
 std::string FloatToStr(double v);

@@ -206,6 +206,11 @@ private:
 
 }  // namespace
 
+void append_number_field(std::string& row, std::string_view field) {
+  if (!row.empty() && !field.empty() && field.front() != ' ') row += ' ';
+  row += field;
+}
+
 std::string Format(std::string_view fmt, std::initializer_list<FormatArg> args) {
   return Formatter(fmt, std::span<const FormatArg>(args.begin(), args.size())).run();
 }

@@ -1,6 +1,7 @@
 // Batch conversion of image files into NPD patterns.
 #include "commands/batch_convert.h"
 
+#include "commands/region_in_force.h"
 #include "image/image_store.h"
 #include "model/state.h"
 
@@ -31,6 +32,11 @@ void convert_one(const std::string& line, const ConvertSteps& steps, Report& rep
 }  // namespace
 
 void batch_convert(const std::vector<std::string>& lines, const ConvertSteps& steps, Report& report) {
+  // The region is whatever the main window holds, which other routines may have set, so
+  // the run says which one it integrates.
+  if (!lines.empty())
+    report.say(" batch_convert() : Each image is integrated by Angle Intensity (fine) over " + fine_region_in_force() +
+               ".");
   for (const std::string& line : lines) {
     convert_one(line, steps, report);
     if (!steps.go_on()) break;

@@ -20,7 +20,8 @@ struct ConvertSteps {
   std::function<bool()> go_on;
 };
 
-// Converts the files named by `lines`, in order: for each line `load`, `integrate` and
+// Converts the files named by `lines`, in order, after saying which region the fine
+// integration takes (fine_region_in_force): for each line `load`, `integrate` and
 // `save` with the image's folder + base name + ".npd", then `go_on`; false stops the run
 // after that file. A line whose image does not load (a blank line, a bad name, a file the
 // reader refuses) says " batch_convert() : <line> skipped." and writes nothing. The pattern

@@ -9,6 +9,7 @@
 #include "image/image_store.h"
 #include "model/parameter_table.h"
 #include "commands/parameter_io.h"
+#include "commands/region_in_force.h"
 #include "model/state.h"
 #include "ports/long_run.h"
 #include "ports/ports.h"
@@ -53,6 +54,9 @@ bool run_cake(const CakeShape& shape) {
   run_long("make_cake", [&] { run = make_cake(shape, report, events_between_steps, find_missing_centre); });
   if (run.slices_begun > 0) show_slice(shape, run.slices_begun - 1);
   show_pattern(run.shown);
+  // The slices leave the last one's sector in force for the next integration. (A cake that
+  // stopped at a refusal has said why.)
+  if (run.made) log_region_in_force("make_cake");
   return run.made;
 }
 

@@ -24,10 +24,10 @@ void show_pattern(const PatternShow& shown) {
     }
     show_parameter_text(&P::graph_y_begin, Format("%6d", {p.graph_y_begin}));
     show_parameter_text(&P::graph_y_end, Format("%6d", {p.graph_y_end}));
-    if (shown.graph_window) {
-      show_parameter_text(&P::graph_2theta_begin, begin);
-      show_parameter_text(&P::graph_2theta_end, end);
-    }
+    // The graph draws from its edits, so every new pattern sets them, whatever range the
+    // last pattern or a spot's profile window left there.
+    show_parameter_text(&P::graph_2theta_begin, begin);
+    show_parameter_text(&P::graph_2theta_end, end);
   } else if (shown.ranges == PatternShow::Ranges::Pixel) {
     show_parameter_text(&P::graph_x_begin, Format(shown.format, {p.graph_x_begin}));
     show_parameter_text(&P::graph_x_end, Format(shown.format, {p.graph_x_end}));
@@ -35,6 +35,8 @@ void show_pattern(const PatternShow& shown) {
     show_parameter_text(&P::graph_y_end, Format(shown.format, {p.graph_y_end}));
   }
   if (shown.draw) graph_window().draw_nax_graph();
+  // A run that made no pattern stopped on a refusal it has logged (no image, a bad angle).
+  if (shown.ranges == PatternShow::Ranges::None) show_refusal();
 }
 
 void read_image_parameters() {

@@ -9,9 +9,10 @@
 
 namespace kestrin {
 
-// The range edits of `shown` in their formats (the main window's 2theta begin and end, the
-// graph window's y, 2theta or x and y ranges, in the order the histograms always wrote
-// them), then the graph redrawn when it asks for that.
+// The range edits of `shown` in their formats (the main window's 2theta begin and end where
+// asked for, the graph window's y and 2theta ranges of every 2theta pattern, or the x and y
+// ranges of a distance pattern, in the order the histograms always wrote them), then the
+// graph redrawn when it asks for that.
 void show_pattern(const PatternShow& shown);
 
 // The parameters read from the edits when an image is loaded (without one the routines

@@ -195,7 +195,10 @@ void clear_mask_command() {
 int32_t find_spot_command() {
   state().macro.record("Kestrin.FindSpot();");
   Report report = log_report();
-  if (!announce_find_spot(report)) return 1;
+  if (!announce_find_spot(report)) {
+    show_refusal();
+    return 1;
+  }
   read_parameters(current_image().ImageHeight);
   const int32_t found = find_spot(report);
   if (found == 0) image_window().redraw_image();

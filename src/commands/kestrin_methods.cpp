@@ -209,9 +209,9 @@ void add_analysis_methods(Table& t) {
   add_action(t, "FindCenter", &find_center_and_show);
   add_action(t, "FindSpot", &find_spot_command);
   add_action(t, "Sectoring", &sectoring_command);
-  add_action(t, "PeakSearch", &peak_search_and_show);
+  add_action(t, "PeakSearch", &peak_search_or_say_why);
   add_action(t, "PeakFitting", &peak_fitting_cfdqr2_and_show);
-  add_action(t, "CalcTilt", &calc_tilt_command);
+  add_action(t, "CalcTilt", &calc_tilt_or_say_why);
   add_action(t, "PrintImage", &print_image_command);
   add_action(t, "PrintNax", &print_graph_command);
   add_action(t, "AutoAnalysis", &auto_analysis_command);

@@ -20,6 +20,7 @@
 #include "commands/main_form_parameters.h"
 #include "commands/nax_graph_commands.h"
 #include "commands/parameter_io.h"
+#include "commands/region_in_force.h"
 #include "commands/settings_commands.h"
 #include "commands/spot_commands.h"
 #include "image/files/mask_files.h"
@@ -38,10 +39,10 @@ namespace {
 
 constexpr int32_t kFindCenterRounds = 10;
 
-// With an image, reads the edits into the parameters; without one, logs the line and says so.
+// With an image, reads the edits into the parameters; without one, says why and returns false.
 bool read_parameters_of_image(const char* no_image_line) {
   if (current_image().NoImageFlag == 1) {
-    log_line(no_image_line);
+    log_refusal(no_image_line);
     return false;
   }
   read_parameters(current_image().ImageHeight);
@@ -113,15 +114,17 @@ void find_center_command(bool redraw) {
 
 // Without an image the search says so once and stops; a dismissed question about the start
 // stops it before anything changes.
-void find_center_without_direct(CentreRound round) {
+bool find_center_without_direct(CentreRound round) {
   if (current_image().NoImageFlag == 1) {
-    log_line(" FindCenterNoDirect() : Image data does not exist.");
-    return;
+    log_refusal(" FindCenterNoDirect() : Image data does not exist.");
+    return false;
   }
-  run_long("FindCenterNoDirect", [round] {
+  bool ran = false;
+  run_long("FindCenterNoDirect", [round, &ran] {
     double x = 0, y = 0;
     const YesNo start = prompts().ask_yes_no("Use current CenterX,Y for Initial?");
     if (start == YesNo::kDismissed) return;
+    ran = true;
     if (start == YesNo::kYes) {
       x = StrToFloat(controls().text(frmMain::edtCenterX0));
       y = StrToFloat(controls().text(frmMain::edtCenterY0));
@@ -136,6 +139,7 @@ void find_center_without_direct(CentreRound round) {
       pump_events();
     }
   });
+  return ran;
 }
 
 void spot_search_command() {
@@ -162,7 +166,11 @@ void find_center_without_direct_round(double& x, double& y) {
   x = NewX, y = shown_y(NewY);
 }
 
-void find_center_without_direct_command() { find_center_without_direct(&find_center_without_direct_round); }
+// The strips leave the rectangle mode, their band and the direction RIGHT in force, and the
+// next integration (a batch's among them) uses them: the log says so.
+void find_center_without_direct_command() {
+  if (find_center_without_direct(&find_center_without_direct_round)) log_region_in_force("FindCenterNoDirect");
+}
 
 void auto_analysis_command() {
   if (!read_parameters_of_image(" auto_analysis() : Image data does not exist.")) return;
@@ -199,13 +207,13 @@ int32_t calc_tilt_command() {
   return tilt.status;
 }
 
-void peak_search_menu_command() {
-  if (peak_search_and_show() != 0) log_line(" peak_search() : Pattern data does not exist. Make a pattern first.");
+void peak_search_or_say_why() {
+  if (peak_search_and_show() != 0) log_refusal(" peak_search() : Pattern data does not exist. Make a pattern first.");
 }
 
-void calc_tilt_menu_command() {
+void calc_tilt_or_say_why() {
   if (calc_tilt_command() != 0)
-    log_line(" calc_tilt() : The tilt needs the 16 sectors' pixel patterns of \"Sectoring\"; run it first.");
+    log_refusal(" calc_tilt() : The tilt needs the 16 sectors' pixel patterns of \"Sectoring\"; run it first.");
 }
 void calc_wave_length_command() {
   if (!read_parameters_of_image(" calc_wave_length() : Image data does not exist.")) return;

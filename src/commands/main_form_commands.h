@@ -22,14 +22,15 @@ void load_image_command();           // the image dialog, then the log window (a
 void straight_line_integration();    // only for the rectangle by direction
 void find_center_command(bool redraw);  // needs an image; the menu item also redraws
 void import_mask_command();             // import_mask_file, after the window's message
-// The script's CalcTilt: records its macro line and runs calc_tilt with its lines in the
-// log; a tilt determined goes into edtBeta ("%8.3f") and edtPhi ("%10.6f"). Returns
-// calc_tilt's status.
+// The tilt step of the automatic analysis: records "Kestrin.CalcTilt();" and runs calc_tilt
+// with its lines in the log; a tilt determined goes into edtBeta ("%8.3f") and edtPhi
+// ("%10.6f"). Returns calc_tilt's status.
 int32_t calc_tilt_command();
-// The menu's "Peak search" and "Calc Tilt": as the script methods, and a line in the log
-// saying why when there is no pattern to work on.
-void peak_search_menu_command();
-void calc_tilt_menu_command();
+// "Peak search" and "Calc Tilt" of the menu and of the script: the peak search as shown by
+// the graph's button and calc_tilt_command, and, when there is no pattern to work on, a
+// line saying why, with the log brought into view (show_refusal).
+void peak_search_or_say_why();
+void calc_tilt_or_say_why();
 // "Calculate wave length": with an image, reads the edits, makes the 2theta pattern of the
 // current settings and searches its peaks, then runs calc_wave_length with its lines in the
 // log; a wavelength found goes into edtLambda ("%7.5f"; the parameter follows at the next
@@ -46,11 +47,13 @@ using CentreRound = void (*)(double& x, double& y);
 // The centre search without the direct beam, a long run (ports/long_run.h): asks whether
 // to start from the centre edits (else from the image's middle, written into the edits),
 // then ten rounds, each writing the new centre into the edits, reading the parameters,
-// redrawing and letting the windows handle their events once.
-void find_center_without_direct(CentreRound round);
+// redrawing and letting the windows handle their events once. True when the rounds ran (not
+// refused, the question answered).
+bool find_center_without_direct(CentreRound round);
 
 // The menu's centre search without the direct beam: the ten rounds above, each one
-// FindCenterNoDirect, its centre written into the edits as the windows show it.
+// FindCenterNoDirect, its centre written into the edits as the windows show it; then the
+// region the strips left in force, in the log (log_region_in_force).
 void find_center_without_direct_command();
 // One round of that search: the main window set to rectangle mode by direction with the
 // strips' band, then FindCenterNoDirect with its lines in the log, the direction combo

@@ -18,6 +18,7 @@
 #include "commands/main_form_parameters.h"
 #include "commands/peak_fitting_commands.h"
 #include "commands/peak_form_commands.h"
+#include "commands/region_in_force.h"
 #include "image/image_store.h"
 #include "commands/parameter_io.h"
 #include "model/state.h"
@@ -181,6 +182,8 @@ void analyze_spot_2theta(int32_t spot, const Spot2ThetaSettings& s) {
   }
   write_result(spot, two_theta0, s);
   show_profile_window(two_theta0, s.half_width);
+  // The spot's band stays in force for the next integration.
+  log_region_in_force("Spot2ThetaCalc");
 }
 
 }  // namespace kestrin

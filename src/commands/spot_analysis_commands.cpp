@@ -59,7 +59,7 @@ std::optional<Spot2ThetaSettings> read_settings(int32_t spot) {
 bool analyze_one(int32_t mode, int32_t spot, const Spot2ThetaAnalysis& analysis) {
   const std::optional<Spot2ThetaSettings> s = read_settings(spot);
   if (!s) {
-    log_line(mode == kAnalyzeOneSpot ? "one spot execute mode. band error." : "step execute mode. parameter error.");
+    log_refusal(mode == kAnalyzeOneSpot ? "one spot execute mode. band error." : "step execute mode. parameter error.");
     run_state().AnalyzeState = kAnalyzeIdle;
     status("Aborted.");
     return false;
@@ -176,17 +176,17 @@ void spot_bg_calculate_command() {
 void run_spot_2theta(int32_t mode, int32_t start, const Spot2ThetaAnalysis& analysis) {
   AnalyzeRun& r = run_state();
   if (!image_loaded()) {
-    log_line(" Spot2ThetaCalc():Image data does not exist");
+    log_refusal(" Spot2ThetaCalc():Image data does not exist");
     return;
   }
   if (!read_settings(start)) {
-    log_line(mode == kAnalyzeOneSpot ? "one spot execute mode. band error." : "step execute mode. parameter error.");
+    log_refusal(mode == kAnalyzeOneSpot ? "one spot execute mode. band error." : "step execute mode. parameter error.");
     r.AnalyzeState = kAnalyzeIdle;
     status("Aborted.");
     return;
   }
   if (start < 0 || start >= state().spot_list.SpotCount) {
-    log_line("TwoThetaCalcAll:spot no. error");
+    log_refusal("TwoThetaCalcAll:spot no. error");
     r.AnalyzeState = kAnalyzeIdle;
     return;
   }
@@ -257,7 +257,7 @@ void abort_command() {
 
 void two_theta_calc_command(const Spot2ThetaAnalysis& analysis) {
   if (!image_loaded()) {
-    log_line(" Spot2ThetaCalc():Image data does not exist");
+    log_refusal(" Spot2ThetaCalc():Image data does not exist");
     return;
   }
   const int32_t spot = StrToInt(controls().text(frmSpotAnalyze::edtIndex)) - 1;

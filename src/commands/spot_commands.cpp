@@ -51,6 +51,7 @@ void spot_search_with_settings(int32_t x0, int32_t y0, int32_t x1, int32_t y1, b
   auto search = add ? &spot_search_add : &spot_search;
   Report report = log_report();
   search(current_image().ImageWidth, s, b, ratio, tolerance, d, x0, y0, x1, y1, report);
+  if (current_image().NoImageFlag == 1) show_refusal();  // the search said there is no image
 }
 
 void show_spot_list() {

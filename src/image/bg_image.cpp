@@ -101,7 +101,7 @@ void find_bg_local_maximum(double& x, double& y, Report& report) {
     for (int32_t dx = -hx; dx <= hx; ++dx) {
       if (!inside(int64_t(cx) + dx, int64_t(cy) + dy)) continue;
       const double v = bg.intensity(cx + dx, cy + dy);
-      line += Format("%5d", {round_saturated(v)});
+      append_number_field(line, Format("%5d", {round_saturated(v)}));
       if (v > maximum) maximum = v, mx = cx + dx, my = cy + dy;
     }
     report.say(line);

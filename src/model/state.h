@@ -54,6 +54,10 @@ struct IntegrationParams {
   double pixel_ratio() const { return pixel_x == 0.0 ? 1.0 : pixel_y / pixel_x; }
 };
 
+// The directions of RectDirection in index order, as the main window's combo box lists them.
+inline constexpr std::array<const char*, 11> kDirectionNames = {
+    "TOP", "BOTTOM", "VERTICAL", "LEFT", "RIGHT", "HORIZONTAL", "FULL", "RU", "RL", "LU", "LL"};
+
 enum PatternKind : int { kPixelHistogram = 0, kAngleHistogram, kSector16Pixel, kFreeSectorPixel, kFreeSectorAngle };
 
 // Where a pattern's points lie and what turns a point into 2theta and d, as they were when

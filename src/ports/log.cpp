@@ -1,6 +1,8 @@
 // The process-wide log buffer and its listener.
 #include "ports/log.h"
 
+#include "ports/ports.h"
+
 namespace kestrin {
 
 Log& the_log() {
@@ -12,6 +14,13 @@ void log_line(std::string_view text) { the_log().add(text); }
 
 Report log_report() {
   return Report([](std::string_view line) { log_line(line); });
+}
+
+void show_refusal() { log_window().bring_into_view(); }
+
+void log_refusal(std::string_view text) {
+  log_line(text);
+  show_refusal();
 }
 
 void log_not_available(std::string_view routine) {

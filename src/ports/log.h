@@ -20,6 +20,11 @@ void log_not_available(std::string_view routine);
 // A report whose lines go to the log as they are said: what the command layer hands to
 // the routines it calls.
 Report log_report();
+// A command refused or failed and has logged why: the log window comes into view when it
+// is not on screen (without the focus), so that a click that did nothing else says why.
+void show_refusal();
+// log_line, then show_refusal.
+void log_refusal(std::string_view text);
 
 // The process-wide log. A listener receives every line as it is logged; lines logged
 // while no listener is attached are held (the newest kHistoryLimit of them, so a process

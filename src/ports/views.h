@@ -20,7 +20,12 @@ public:
 };
 
 // TfrmLog.
-class LogWindowPort : public WindowPort {};
+class LogWindowPort : public WindowPort {
+public:
+  // Shows the window when it is hidden or minimised, without taking the focus from the
+  // window the user works in.
+  virtual void bring_into_view() {}
+};
 
 // TfrmImage.
 class ImageWindowPort : public WindowPort {

@@ -117,6 +117,18 @@ TEST_F(CenterTest, LoggedRowsHoldOnlyPixelsInsideTheImageAndUnmasked) {
   EXPECT_EQ(l[13], "Maximum (   8,   7) Intensity =  708.00");
 }
 
+// Intensities as wide as their field or wider keep a blank between them; narrower ones keep
+// the field layout.
+TEST_F(CenterTest, LoggedNumbersNeverRunTogether) {
+  const int32_t row[] = {8864, 12213, 11780, 7, 65535, 123};
+  load_image_of(6, 3, [&](int32_t x, int32_t) { return row[x]; });
+  double X = 2, Y = 1;
+  Report report;
+  find_local_maximum(X, Y, report);
+  ASSERT_GT(report.lines().size(), 6u);
+  EXPECT_EQ(report.lines()[6], " 8864 12213 11780    7 65535  123");
+}
+
 TEST_F(CenterTest, HugeIntensitiesAreLoggedWhole) {
   load_image_of(20, 20, [](int32_t x, int32_t y) { return x == 10 && y == 10 ? 2 : 1; });
   current_image().intensity_table[2] = 5.0e12;

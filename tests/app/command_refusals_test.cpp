@@ -1,5 +1,7 @@
 // Commands that cannot run, offscreen through the windows: each says why in one log line (or
 // its message box) and changes nothing; a dismissed question stops its command.
+#include <QWidget>
+
 #include "app/bg_form.h"
 #include "app/image_spread_form.h"
 #include "app/osc_ana_form.h"
@@ -50,6 +52,51 @@ TEST_F(CommandRefusals, CommandsWithNothingToWorkOnLogOneLineSayingWhy) {
   }
   EXPECT_TRUE(dialogs_.questions().empty());  // no folder, file or start question was asked
   EXPECT_EQ(main().edtCenterX0->text(), centre);
+}
+
+// A refusal of a command the user started shows its line where the user looks: the log window,
+// hidden at start, comes into view (out of its minimised state too) with the line in it;
+// the lines stay in the log.
+TEST_F(CommandRefusals, ARefusalBringsTheLogWindowIntoView) {
+  struct Case {
+    const char* item;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"Peak search", " peak_search() : Pattern data does not exist. Make a pattern first."},
+      {"Calc Tilt", " calc_tilt() : The tilt needs the 16 sectors' pixel patterns of \"Sectoring\"; run it first."},
+      {"Sectoring", "calc_sectored_histogram() : Image data does not exist."},
+      {"Spot search", " spot_search() : Image data does not exist."},
+      {"Find Spots", "find_spot() : Image data does not exist."},
+      {"Angle - Intensity", "():Image data does not exist"},  // the routine of the region shown
+      {"Automatic analysis", " auto_analysis() : Image data does not exist."},
+      {"Find Center(without direct)", " FindCenterNoDirect() : Image data does not exist."},
+  };
+  auto& log = *forms_[2];
+  ASSERT_EQ(log.name(), "frmLog");
+  for (bool minimised : {false, true}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(testing::Message() << k.item << (minimised ? ", minimised" : ", hidden"));
+      if (minimised) {
+        log.showForm();
+        log.widget()->setWindowState(Qt::WindowMinimized);
+      }
+      ASSERT_FALSE(log.visible() && !log.widget()->isMinimized());
+      the_log().clear_history();
+      click_menu("IPmain", k.item);
+      ASSERT_FALSE(the_log().history().empty());
+      EXPECT_NE(the_log().history().back().find(k.line), std::string::npos) << the_log().history().back();
+      EXPECT_TRUE(log.visible());
+      EXPECT_FALSE(log.widget()->isMinimized());
+      EXPECT_FALSE(log.widget()->testAttribute(Qt::WA_ShowWithoutActivating));  // only for that show
+      log.hide();
+    }
+  }
+  // A command that does its work leaves the hidden log window hidden.
+  integrate_ring_image(6);
+  log.hide();
+  click_menu("IPmain", "Peak search");
+  EXPECT_FALSE(log.visible());
 }
 
 // Escape or the close box on the start question (a message box answered neither Yes nor No)

@@ -2,6 +2,7 @@
 // mouse (zoom drag with its rubber band, adding and deleting a peak with its mark), the edits'
 // Enter keys and the debounced layout on resize.
 #include <QTest>
+#include <functional>
 
 #include "app/form_lookup.h"
 #include "app/nax_graph_form.h"
@@ -200,6 +201,35 @@ TEST_F(GraphWindowTest, EditsAfterTheIntegrationMoveNeitherTheCurveNorThePeaks) 
   EXPECT_EQ(graph->edt2ThetaBegin->text(), Format("%8.4f", {state().nax_pattern.axis.two_theta_begin}));
   EXPECT_EQ(graph->edt2ThetaEnd->text(), Format("%8.4f", {state().nax_pattern.axis.two_theta_end}));
   EXPECT_NE(graph->edt2ThetaBegin->text(), Format("%8.4f", {3.0}));
+}
+
+// Every 2theta pattern, whatever range a spot's profile window or a zoom left in the graph's
+// 2theta edits, sets them to its own range, and the graph (and its print) is drawn over it:
+// the whole image, a rectangle band, a sector.
+TEST_F(GraphWindowTest, EveryAnglePatternSetsTheRangeItIsDrawnWith) {
+  app::TfrmMain& m = main();
+  const IntegrationParams& p = state().integration_params;
+  const std::function<void()> regions[] = {
+      [&] { m.cmbDirection->setItemIndex(6); },  // FULL
+      [&] { m.cmbDirection->setItemIndex(4); },  // RIGHT
+      [&] {
+        enter(m.edtSectorStartAngle, "0");
+        enter(m.edtSectorEndAngle, "90");
+        m.rbtnSector->setChecked(true);
+      },
+  };
+  for (const auto& region : regions) {
+    region();
+    graph->edt2ThetaBegin->setText("24.4");
+    graph->edt2ThetaEnd->setText("28.4");
+    counting.draws = 0;
+    m.pbtnAngleIntensity->click();
+    ASSERT_EQ(counting.draws, 1);
+    EXPECT_EQ(graph->edt2ThetaBegin->text(), Format("%8.4f", {p.two_theta_begin}));
+    EXPECT_EQ(graph->edt2ThetaEnd->text(), Format("%8.4f", {p.two_theta_end}));
+    EXPECT_NEAR(p.graph_2theta_begin, p.two_theta_begin, 5e-5);  // as the draw read the edits
+    EXPECT_NEAR(p.graph_2theta_end, p.two_theta_end, 5e-5);
+  }
 }
 
 // The windows' actions whose routines record macro lines record each once.

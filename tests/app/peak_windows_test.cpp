@@ -59,6 +59,27 @@ TEST_F(PeakWindowsTest, TheListShowsTheTableUnderItsHeadingAndShows) {
   peaks->hide();
 }
 
+// A peak search shows its result: a minimised peak list, and a minimised graph, come back in
+// their normal state, as the Window menu brings them back.
+TEST_F(PeakWindowsTest, APeakSearchRestoresMinimisedResultWindows) {
+  integrate_ring_image(6);
+  kgui::TForm* shown[] = {peaks, app::find_form("frmNaxGraph")};
+  for (kgui::TForm* f : shown) {
+    ASSERT_NE(f, nullptr);
+    f->showForm();
+    f->widget()->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(f->widget()->isMinimized());
+  }
+  click_menu("IPmain", "Peak search");
+  ASSERT_GT(state().peak_table.count, 0);
+  for (kgui::TForm* f : shown) {
+    SCOPED_TRACE(f->name());
+    EXPECT_TRUE(f->visible());
+    EXPECT_FALSE(f->widget()->isMinimized());
+    f->hide();
+  }
+}
+
 TEST_F(PeakWindowsTest, DeletePeakRemovesExactlyTheSelectedRows) {
   table(5);
   peaks->lstPeak->setSelected(1, true);

@@ -13,6 +13,7 @@
 #include "base/paths.h"
 #include "commands/print_commands.h"
 #include "image/display/ksdib.h"
+#include "base/convert.h"
 #include "model/state.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/printer.h"
@@ -210,7 +211,17 @@ TEST_F(PrintingTest, PrintGraphGivesOneLandscapePageWithTheAxesAndKeepsTheOrient
   EXPECT_LT(page_size.find("842"), page_size.find("595")) << page_size;  // wider than high
   const std::string text = pdf_text(pdf_);
   EXPECT_NE(text.find("2theta (degrees)"), std::string::npos) << text;
-  for (const char* number : {"10", "20", "30"}) EXPECT_NE(text.find(number), std::string::npos) << number;
+  // The axis runs over the pattern (1 to about 6 degrees, labels every 10 fall outside), not
+  // over the 1 to 40 degrees of empty range edits; only the intensity labels hold numbers.
+  const IntegrationParams& p = state().integration_params;
+  ASSERT_LT(p.two_theta_end, 10.0);
+  EXPECT_NEAR(p.graph_2theta_begin, p.two_theta_begin, 5e-5);
+  EXPECT_NEAR(p.graph_2theta_end, p.two_theta_end, 5e-5);
+  const std::string y_end = Format("%5.0f", {double(p.graph_y_end)});
+  for (const char* number : {"10", "20", "30", "40"})
+    if (y_end.find(number) == std::string::npos) {
+      EXPECT_EQ(text.find(number), std::string::npos) << number;
+    }
   keep_pages("graph");
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "base/convert.h"
 
@@ -108,6 +109,23 @@ TEST(Format, CurrencyPointerAndRunTimeLists) {
   const std::vector<FormatArg> args{FormatArg(3), FormatArg("x"), FormatArg(2.5)};
   EXPECT_EQ(Format("%d|%s|%.1f", args), "3|x|2.5");
   EXPECT_THROW(Format("%d|%s|%.1f|%d", args), ConversionError);
+}
+
+// A row of number fields: a blank goes before a field that fills its width or overflows it,
+// never before the row's first field or a field that starts with its own blank.
+TEST(Format, NumberFieldsInARowKeepABlankBetweenThem) {
+  struct Case { std::vector<int32_t> values; const char* row; };
+  const Case cases[] = {
+      {{1, 22, 4444}, "    1   22 4444"},
+      {{88641, 22131, 1780}, "88641 22131 1780"},
+      {{5, 123456, -1234, 7}, "    5 123456 -1234    7"},
+      {{}, ""},
+  };
+  for (const Case& k : cases) {
+    std::string row;
+    for (const int32_t v : k.values) append_number_field(row, Format("%5d", {v}));
+    EXPECT_EQ(row, k.row);
+  }
 }
 
 TEST(FormatFloat, Pictures) {

@@ -20,6 +20,7 @@
 #include "commands/parameter_io.h"
 #include "model/parameters.h"
 #include "ports/names/main_form_names.h"
+#include "ports/names/nax_graph_names.h"
 
 namespace kestrin::test {
 namespace {
@@ -124,6 +125,42 @@ TEST_F(HistogramCommandsTest, MissingCentreIsSearchedBetweenTheOpeningAndTheRepo
     EXPECT_EQ(shown_text(&P::X0), "  31.00000");
     EXPECT_EQ(state().integration_params.X0, 31.0);
     EXPECT_FALSE(state().nax_pattern.empty()) << macro.front();
+  }
+}
+
+// Every 2theta pattern sets the graph window's 2theta edits it is drawn from, whatever an
+// earlier pattern or a spot's profile window left there: the whole image, a rectangle band,
+// a sector, the sectored division, the fine integration; the graph's range is then the
+// pattern's (the draw reads the edits back).
+TEST_F(HistogramCommandsTest, EveryAnglePatternSetsTheGraphsAngleRange) {
+  struct Case {
+    const char* name;
+    void (*command)();
+    int32_t region, direction;
+  } cases[] = {
+      {"whole image", angle_intensity_command, kRegionRectangle, kDirectionFull},
+      {"rectangle band", angle_intensity_command, kRegionRectangle, 4},
+      {"sector", angle_intensity_command, kRegionSector, 0},
+      {"sectored division", angle_intensity_command, kRegionSectoredDivision, 0},
+      {"fine, whole image", fine_angle_intensity_command, kRegionRectangle, kDirectionFull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    set_region(c.region, c.direction, false);
+    set_parameter(&P::two_theta_end, 30);
+    edit(frmNaxGraph::edt2ThetaBegin, "24.4");  // a spot's profile window
+    edit(frmNaxGraph::edt2ThetaEnd, "28.4");
+    c.command();
+    ASSERT_FALSE(state().nax_pattern.empty());
+    // The pattern's range: from the 2theta begin to its last filled bin.
+    const IntegrationParams& p = state().integration_params;
+    const double end = p.two_theta_end;
+    ASSERT_GT(end, 5.0);
+    EXPECT_EQ(controls().text(frmNaxGraph::edt2ThetaBegin), "  1.0000");
+    EXPECT_EQ(controls().text(frmNaxGraph::edt2ThetaEnd), Format("%8.4f", {end}));
+    read_parameters(current_image().ImageHeight);  // as the draw reads them
+    EXPECT_EQ(p.graph_2theta_begin, 1.0);
+    EXPECT_NEAR(p.graph_2theta_end, end, 5e-5);
   }
 }
 

@@ -213,6 +213,24 @@ TEST_F(KestrinMethodCalls, NoAnalysisRoutineIsMissing) {
   EXPECT_EQ(log(), (std::vector<std::string>{" auto_analysis() : Image data does not exist."}));
 }
 
+// PeakSearch and CalcTilt with nothing to work on say why as the menu items do, and bring the
+// log into view; their macro lines are recorded first, as before.
+TEST_F(KestrinMethodCalls, PeakSearchAndCalcTiltSayWhyTheyRefuse) {
+  RecordingViews views;
+  install_ports(views.ports());
+  const std::pair<const char*, const char*> cases[] = {
+      {"PeakSearch", " peak_search() : Pattern data does not exist. Make a pattern first."},
+      {"CalcTilt", " calc_tilt() : The tilt needs the 16 sectors' pixel patterns of \"Sectoring\"; run it first."},
+  };
+  for (const auto& [method, line] : cases) {
+    the_log().clear_history();
+    views.log_brought = 0;
+    call(method);
+    EXPECT_EQ(log(), std::vector<std::string>{line}) << method;
+    EXPECT_EQ(views.log_brought, 1) << method;
+  }
+}
+
 // ClearMask empties the loaded image's mask, records its line and redraws the image;
 // without an image there is no mask to clear and nothing is recorded.
 TEST_F(KestrinMethodCalls, ClearMaskEmptiesTheMaskAndRedraws) {

@@ -39,6 +39,7 @@ public:
   }
 
   int redraws = 0, graph_draws = 0, peak_lists = 0, fit_results = 0, cake_draws = 0;
+  int log_brought = 0;  // the log window brought into view for a refusal
   // The image window: overlay repaints, gauge draws, the scroll bars as last set (and every
   // position set, in order), the view sizes asked for and the caption.
   int repaints = 0, gauge_draws = 0;
@@ -66,6 +67,7 @@ private:
     RecordingViews* r;
     explicit Log(RecordingViews* owner) : r(owner) {}
     void show() override { r->shown(frmLog::form); }
+    void bring_into_view() override { ++r->log_brought; }
   } log_{this};
   struct Image : ImageWindowPort {
     RecordingViews* r;

@@ -333,6 +333,18 @@ void TForm::setVisible(bool visible) {
 
 void TForm::showForm() { setVisible(true); }
 
+void TForm::showInactive() {
+  placeOnFirstShow();
+  TControl::setVisible(true);
+  QWidget* w = widget();
+  if (!w) return;
+  const bool kept = w->testAttribute(Qt::WA_ShowWithoutActivating);
+  w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+  if (w->windowState() & Qt::WindowMinimized) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+  w->show();
+  w->setAttribute(Qt::WA_ShowWithoutActivating, kept);
+}
+
 void TForm::doCreate() { fire(OnCreate, this); }
 
 void TForm::close() {

@@ -50,6 +50,9 @@ public:
   void setVisible(bool visible) override;
   // Show brings the window to the front and activates it.
   void showForm();
+  // Shows the window, out of its minimised state, without activating it: the window the
+  // user works in keeps the focus (the platform's SW_SHOWNOACTIVATE).
+  void showInactive();
   // Runs the close sequence; the main form's closing ends the application.
   void close();
   TMainMenu* menu() const { return menu_; }

@@ -334,7 +334,7 @@ TEST_F(AngleHistogramTest, ARunLeavesNothingBehindForTheNext) {
   };
   const Run band{kRegionRectangle, kByAngle, 30};
   const Run sector{kRegionSector, kByDirection, 0};
-  auto run = [this](const Run& r) {
+  auto run = [&](const Run& r) {
     RingImageSpec spec;
     spec.rings = {{4, 0.2, 3000}, {7, 0.3, 2000}};
     load_into_current_image(make_ring_image(spec), 200, 200);

@@ -23,6 +23,7 @@ namespace kestrin {
 
 struct CakeState;   // image/cake_picture.h
 struct MergeState;  // image/merge_images.h
+struct AngleBinCache;  // analysis/angle_bin_cache.h
 
 constexpr int kPatternSize = 36001;  // bins 0..36000
 constexpr int kMaxPeaks = 500;
@@ -366,6 +367,9 @@ struct SharedState {
   // them here when first asked for (merge_state(), cake_state()); a reset drops them.
   std::shared_ptr<MergeState> merge;
   std::shared_ptr<CakeState> cake;
+  // The pixel bins the last integrations computed, kept for the next run of the same
+  // geometry, region and image size (analysis/angle_bin_cache.h); a reset drops them.
+  std::shared_ptr<AngleBinCache> angle_bins;
   HeaderLocks header_locks;
   ParameterEdits parameter_edits;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -65,12 +66,15 @@ void start_row(SectorRows& t, int64_t y, int32_t& first, int32_t& last) { t.star
 
 // Writes a lane's pixels into the cache's words while the run that keeps them computes
 // their bins: a pixel left out by the bin range or the region, or one kept with its bin and
-// split fraction. Stops keeping escapes past `max_escapes` and says so.
+// split fraction. The lanes share one count of escapes: past `max_escapes` of them all
+// together, the lane stops keeping them and says so (whichever lane it is, the run keeps
+// nothing then).
 class LaneEncoder {
 public:
-  LaneEncoder(BinWordFormat format, uint8_t* words, std::vector<BinEscape>& escapes, size_t max_escapes)
+  LaneEncoder(BinWordFormat format, uint8_t* words, std::vector<BinEscape>& escapes, std::atomic<size_t>& escaped,
+              size_t max_escapes)
       : format_(format), shift_(format.fraction_bits()), scale_(std::ldexp(1.0, format.fraction_bits())),
-        at_(words), escapes_(escapes), max_escapes_(max_escapes) {}
+        at_(words), escapes_(escapes), escaped_(escaped), max_escapes_(max_escapes) {}
   void drop() { put(format_.escape() << shift_); }
   void keep(int32_t bin, double fraction) {
     const double scaled = fraction * scale_;
@@ -78,7 +82,7 @@ public:
     const uint64_t code = format_.delta_code(bin - previous_);
     previous_ = bin;
     if (code != format_.escape() && double(q) == scaled) return put(code << shift_ | q);
-    if (escapes_.size() < max_escapes_)
+    if (escaped_.fetch_add(1, std::memory_order_relaxed) < max_escapes_)
       escapes_.push_back({bin, fraction});
     else
       overflowed_ = true;
@@ -96,6 +100,7 @@ private:
   double scale_;
   uint8_t* at_;
   std::vector<BinEscape>& escapes_;
+  std::atomic<size_t>& escaped_;
   size_t max_escapes_;
   int32_t previous_ = 0;
   bool overflowed_ = false;
@@ -169,52 +174,23 @@ void scan_lane(const AngleScan& scan, const Map& map, int64_t ylo, int64_t yhi, 
   }
 }
 
-// The sums of a run over kept bins, taking the same products in the same order as the
-// sinks: with Weights, each bin's weight and intensity side by side as the sinks keep them;
-// without (the weights kept too), the intensity alone at s[b]. The sums of the bins the last
-// pixel touched stay in registers while the next pixels fall in the same bin, so a run of
-// pixels in one bin waits on its additions only, not on memory; flush() writes them back.
+// The sums of a run over kept bins, laid out as the sinks lay them out (bin b's weight and
+// intensity at s[2 b] and s[2 b + 1]) and taking the same products in the same order; with
+// Weights false the weights are kept and only the intensities are added. Each sum is added
+// on its own, so a pixel in the bin after the last pixel's reads exactly what that pixel
+// wrote, and the processor hands the value on without waiting for memory.
 template <bool Split, bool Weights>
-struct HeldSums {
-  static constexpr size_t kStride = Weights ? 2 : 1;
+struct KeptBinSums {
   double* s;
-  int32_t held = -1;
-  double w0 = 0, s0 = 0, w1 = 0, s1 = 0;  // bin held, and (split) the bin after it
-
   void add(int32_t b, double f, double I) {
-    if (b != held) {
-      flush();
-      held = b;
-      load();
-    }
+    double* p = s + 2 * size_t(b);
     if constexpr (Split) {
-      if constexpr (Weights) w0 += 1.0 - f, w1 += f;
-      s0 += (1.0 - f) * I;
-      s1 += f * I;
+      if constexpr (Weights) p[0] += 1.0 - f, p[2] += f;
+      p[1] += (1.0 - f) * I;
+      p[3] += f * I;
     } else {
-      if constexpr (Weights) w0 += 1.0;
-      s0 += I;
-    }
-  }
-  void flush() {
-    if (held < 0) return;
-    double* p = s + kStride * size_t(held);
-    if constexpr (Weights) *p++ = w0;
-    *p++ = s0;
-    if constexpr (Split) {
-      if constexpr (Weights) *p++ = w1;
-      *p = s1;
-    }
-  }
-
-private:
-  void load() {
-    const double* p = s + kStride * size_t(held);
-    if constexpr (Weights) w0 = *p++;
-    s0 = *p++;
-    if constexpr (Split) {
-      if constexpr (Weights) w1 = *p++;
-      s1 = *p;
+      if constexpr (Weights) p[0] += 1.0;
+      p[1] += I;
     }
   }
 };
@@ -257,7 +233,6 @@ void replay_rows(const AngleScan& scan, const AngleBinCache& cache, int32_t lane
       sums.add(bin, f, table[codes[i]]);
     }
   }
-  sums.flush();
 }
 
 int64_t row_count(const AngleScan& scan) {
@@ -354,12 +329,12 @@ bool start_build(AngleBinCache& cache, const AngleScan& scan, int32_t lanes, int
   return true;
 }
 
-// The escapes each lane may keep: what the allowance leaves after the words and the weights,
-// halved for the growth of the lists.
-size_t escape_allowance(const AngleBinCache& cache, const AngleScan& scan, int32_t bins, int32_t lanes) {
+// The escapes the lanes may keep together: what the allowance leaves after the words and the
+// weights, less a lane's worth of room for the growth of each list.
+size_t escape_allowance(const AngleBinCache& cache, const AngleScan& scan, int32_t bins) {
   const size_t used = cache.words.size() + size_t(bins) * sizeof(double);
   const size_t budget = angle_bin_budget(scan);
-  return budget > used ? (budget - used) / sizeof(BinEscape) / size_t(lanes) / 2 : 0;
+  return budget > used ? (budget - used) / sizeof(BinEscape) * 2 / 3 : 0;
 }
 
 // Keeps a build whose lanes all fitted, with its merged weights when it left no pixel out,
@@ -389,7 +364,7 @@ void replay_lanes(const AngleScan& scan, const AngleBinCache& cache, int32_t lan
   const int64_t rows = row_count(scan);
   const bool omit = scan.mask || scan.levels;
   run_lanes(lanes, [&](int32_t lane) {
-    const HeldSums<Split, Weights> sums{buffers.data() + size_t(lane) * lane_size};
+    const KeptBinSums<Split, Weights> sums{buffers.data() + size_t(lane) * lane_size};
     const int64_t ylo = lane_begin(scan.y1, rows, lanes, lane), yhi = lane_begin(scan.y1, rows, lanes, lane + 1);
     omit ? replay_rows<true>(scan, cache, lane, ylo, yhi, sums) : replay_rows<false>(scan, cache, lane, ylo, yhi, sums);
   });
@@ -398,7 +373,7 @@ void replay_lanes(const AngleScan& scan, const AngleBinCache& cache, int32_t lan
 void replay(const AngleScan& scan, const AngleBinCache& cache, bool whole, int32_t lanes, AngleSums& sums) {
   const int32_t bins = sums.bins();
   const bool weighed = scan.mask || scan.levels || cache.weights.empty();
-  const size_t lane_size = (weighed ? 2 : 1) * size_t(bins);
+  const size_t lane_size = 2 * size_t(bins);
   std::vector<double> buffers(size_t(lanes) * lane_size, 0.0);
   if (weighed)
     whole ? replay_lanes<false, true>(scan, cache, lanes, buffers, lane_size)
@@ -409,7 +384,7 @@ void replay(const AngleScan& scan, const AngleBinCache& cache, bool whole, int32
   merge_lanes(buffers, lane_size, lanes);
   for (int32_t i = 0; i < bins; ++i) {
     sums.weight[size_t(i)] += weighed ? buffers[2 * size_t(i)] : cache.weights[size_t(i)];
-    sums.sum[size_t(i)] += weighed ? buffers[2 * size_t(i) + 1] : buffers[size_t(i)];
+    sums.sum[size_t(i)] += buffers[2 * size_t(i) + 1];
   }
 }
 
@@ -437,13 +412,14 @@ void accumulate_angles(const AngleScan& scan, AngleSums& sums, AngleBinCache* ca
     const size_t lane_size = 2 * size_t(bins);
     std::vector<double> buffers(size_t(lanes) * lane_size, 0.0);
     std::vector<uint8_t> overflowed(size_t(lanes), 0);
-    const size_t max_escapes = build ? escape_allowance(*cache, scan, bins, lanes) : 0;
+    const size_t max_escapes = build ? escape_allowance(*cache, scan, bins) : 0;
+    std::atomic<size_t> escaped{0};
     run_lanes(lanes, [&](int32_t lane) {
       SinkFor<Map> sink{buffers.data() + size_t(lane) * lane_size, bins};
       const int64_t ylo = lane_begin(scan.y1, rows, lanes, lane), yhi = lane_begin(scan.y1, rows, lanes, lane + 1);
       if (!build) return scan_lane(scan, map, ylo, yhi, sink, nullptr);
       uint8_t* words = cache->words.data() + BinWordFormat::kBytes * size_t(cache->columns) * size_t(ylo - scan.y1);
-      LaneEncoder encoder(cache->format, words, cache->escapes[size_t(lane)], max_escapes);
+      LaneEncoder encoder(cache->format, words, cache->escapes[size_t(lane)], escaped, max_escapes);
       scan_lane(scan, map, ylo, yhi, sink, &encoder);
       overflowed[size_t(lane)] = encoder.overflowed();
     });

@@ -4,6 +4,7 @@
 // pattern of a run that computes everything afresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -90,6 +91,25 @@ TEST_F(AngleBinCacheTest, RepeatedRunsGiveTheFirstRunsPatternToTheBit) {
       EXPECT_EQ(run(r.run), first) << r.name << ": a run over the kept bins, threads " << threads;
     }
   }
+}
+
+// On a tall image the pixels round the centre, whose fractions need more bits than a word
+// holds and are kept aside, fall into two or three of the lanes: far more than an even share
+// of what may be kept aside, though well within the whole of it.
+TEST_F(AngleBinCacheTest, PixelsKeptAsideRoundTheCentreCountAgainstOneAllowance) {
+  load_flat_image(200, 3000, 50);
+  set_centre(100.3, 1500.6);
+  set_region(kRegionRectangle, kDirectionFull, false);
+  const Made first = run(calc_angle_histogram);
+  EXPECT_EQ(run(calc_angle_histogram), first);
+  ASSERT_EQ(kept().stage, AngleBinCache::Stage::Built);
+  const size_t budget = angle_bin_budget(make_scan(0, 0, 0, 0, Sampling::Flat));
+  size_t most = 0;
+  for (const auto& lane : kept().escapes) most = std::max(most, lane.size());
+  const size_t even_share = (budget - kept().words.size()) / sizeof(BinEscape) / kept().escapes.size() / 2;
+  EXPECT_GT(most, even_share);
+  EXPECT_LE(kept().bytes(), budget);
+  EXPECT_EQ(run(calc_angle_histogram), first);
 }
 
 // Each change after the bins were kept: whether it drops them, and the pattern it gives.

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "analysis/angle_histogram.h"
 #include "analysis/fine_curved_histograms.h"
@@ -85,11 +84,11 @@ void BM_Histogram(benchmark::State& st) {
   set_worker_threads(0);
 }
 
+// Threads 0: one per processor of the affinity mask.
 void histogram_args(benchmark::internal::Benchmark* b) {
-  const int all = int(std::max(1u, std::thread::hardware_concurrency()));
   for (int side : {4096, 10000})
     for (int kind = 0; kind < int(std::size(kKinds)); ++kind)
-      for (int threads : {1, all}) b->Args({kind, side, threads});
+      for (int threads : {1, 0}) b->Args({kind, side, threads});
 }
 BENCHMARK(BM_Histogram)->Apply(histogram_args)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 

@@ -3,15 +3,21 @@
 pixel splitting; then the best of three repeated calls without pixel splitting (each pixel
 in one bin, the work Kestrin's box integration does).
 
-Arguments: image.raw SIDE X0 Y0 Lo pX pY Phi Beta step. Prints "first SECONDS",
-"repeated SECONDS" and "nosplit SECONDS".
+pyFAI runs on one OpenMP thread per processor of the affinity mask (as taskset leaves it).
+
+Arguments: image.raw SIDE X0 Y0 Lo pX pY Phi Beta step. Prints "threads N", "bins N",
+"first SECONDS", "repeated SECONDS" and "nosplit SECONDS".
 """
+import os
 import sys
 import time
 
-import numpy
-from pyFAI.azimuthalIntegrator import AzimuthalIntegrator
-from pyFAI.detectors import Detector
+THREADS = len(os.sched_getaffinity(0))
+os.environ["OMP_NUM_THREADS"] = str(THREADS)  # read when the OpenMP runtime loads, below
+
+import numpy  # noqa: E402
+from pyFAI.azimuthalIntegrator import AzimuthalIntegrator  # noqa: E402
+from pyFAI.detectors import Detector  # noqa: E402
 
 
 def main(argv):
@@ -41,6 +47,7 @@ def main(argv):
     repeated = best_of_three(**kw)
     no_split = dict(kw, method=("no", "csr", "cython"))
     ai.integrate1d(img, n, **no_split)  # builds its own sparse matrix
+    print("threads %d" % THREADS)
     print("bins %d" % n)
     print("first %.4f" % first)
     print("repeated %.4f" % repeated)

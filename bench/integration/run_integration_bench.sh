@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Ring integration of 4096^2 and 10000^2 images, 2theta step 0.01: Kestrin's box
-# integration (one thread, all threads) against pyFAI's integrate1d "csr" (first and
-# repeated call, default pixel splitting; repeated call without pixel splitting, the same
-# one-bin-per-pixel work) on the same pixels, in one run. Prints the times and the ratios.
+# Ring integration of 1000^2, 4096^2 and 10000^2 images, 2theta step 0.01: Kestrin's box
+# integration (first run of a geometry, the second that keeps its bins, the repeated run;
+# one thread and every processor of the affinity mask) against pyFAI's integrate1d "csr"
+# (first and repeated call with its default pixel splitting; repeated call without pixel
+# splitting, the same one-bin-per-pixel work) on the same pixels and the same processors, in
+# one run; at 10000^2 also the plain read bandwidth of the image's 16-bit codes on those
+# processors. Prints the times, the ratios and their goals. Honours taskset.
 # Usage: run_integration_bench.sh BUILD_DIR (a Release build with -DKESTRIN_BENCH=ON)
 set -euo pipefail
 build=${1:?build folder}
@@ -11,28 +14,52 @@ bench=$build/bench/integration/bench_integration
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-for side in 4096 10000; do
+# Kestrin's time in seconds at side $1 on threads $2 (1, or 0: all) of run $3 (0 repeated,
+# 1 first, 2 second).
+kestrin_time() {
+  awk -F, -v n="BM_BoxIntegration/$1/$2/$3/" 'index($1, n) {print $3 / 1000}' "$tmp/kestrin.csv"
+}
+ratio() {
+  awk -v a="$1" -v b="$2" -v what="$3" -v goal="${4:-}" 'BEGIN {
+    if (a == "" || b == "" || b <= 0) { printf "   %-58s (not measured)\n", what; exit }
+    printf "   %-58s %.4f%s\n", what, a / b, goal == "" ? "" : " (goal " goal ")" }'
+}
+
+for side in 1000 4096 10000; do
   # Kestrin and pyFAI on one size back to back, so both see the same machine load.
-  "$bench" --benchmark_format=csv --benchmark_filter="BM_BoxIntegration/$side/" 2>/dev/null >"$tmp/kestrin.csv"
+  filter="BM_BoxIntegration/$side/"
+  [ "$side" = 10000 ] && filter="$filter|BM_PlainRead/$side"
+  "$bench" --benchmark_format=csv --benchmark_filter="$filter" 2>/dev/null >"$tmp/kestrin.csv"
   geometry=$("$bench" --write-image "$side" "$tmp/img.raw")
   peer=$(/usr/bin/python3 "$here/pyfai_timing.py" "$tmp/img.raw" "$side" $geometry 0.01 2>/dev/null)
   rm -f "$tmp/img.raw"
-  first=$(awk '$1=="first"{print $2}' <<<"$peer")
-  repeated=$(awk '$1=="repeated"{print $2}' <<<"$peer")
-  nosplit=$(awk '$1=="nosplit"{print $2}' <<<"$peer")
-  bins=$(awk '$1=="bins"{print $2}' <<<"$peer")
-  # CSV: name,iterations,real_time,cpu_time,time_unit,...
-  one=$(awk -F, -v s="$side" '$1 ~ "BM_BoxIntegration/"s"/1/" {print $3/1000}' "$tmp/kestrin.csv")
-  all=$(awk -F, -v s="$side" '$1 ~ "BM_BoxIntegration/"s"/" && $1 !~ "/"s"/1/" {print $3/1000}' "$tmp/kestrin.csv")
-  echo "== ${side}x${side}, step 0.01 ($bins bins)"
+  peer_value() { awk -v n="$1" '$1 == n {print $2}' <<<"$peer"; }
+  first=$(peer_value first) repeated=$(peer_value repeated) nosplit=$(peer_value nosplit)
+  all=$(kestrin_time "$side" 0 0) one=$(kestrin_time "$side" 1 0)
+  echo "== ${side}x${side}, step 0.01 ($(peer_value bins) bins), $(nproc) processors in the affinity mask," \
+    "pyFAI on $(peer_value threads) threads"
   echo "   pyFAI csr first call    ${first} s"
   echo "   pyFAI csr repeated call ${repeated} s"
   echo "   pyFAI csr repeated call without pixel splitting ${nosplit} s"
-  echo "   Kestrin one thread      ${one} s"
-  echo "   Kestrin all threads     ${all} s ($(nproc) processors)"
-  awk -v o="$one" -v a="$all" -v r="$repeated" -v f="$first" -v n="$nosplit" 'BEGIN {
-    printf "   ratio one thread / pyFAI repeated  %.3f (goal <= 1)\n", o / r
-    printf "   ratio all threads / pyFAI repeated %.3f (goal <= 0.2)\n", a / r
-    printf "   ratio all threads / pyFAI repeated without splitting %.3f (goal <= 0.05)\n", a / n
-    printf "   ratio all threads / pyFAI first    %.4f\n", a / f }'
+  for t in 1 0; do
+    [ "$t" = 1 ] && what="one thread " || what="all threads"
+    echo "   Kestrin $what first run $(kestrin_time "$side" $t 1) s, second run (keeps the bins)" \
+      "$(kestrin_time "$side" $t 2) s, repeated run $(kestrin_time "$side" $t 0) s"
+  done
+  goal="<= 0.02"
+  [ "$side" = 1000 ] && goal="<= 0.1"
+  ratio "$all" "$nosplit" "repeated, all threads / pyFAI repeated without splitting" "$goal"
+  ratio "$(kestrin_time "$side" 0 1)" "$nosplit" "first run, all threads / pyFAI repeated without splitting"
+  ratio "$one" "$repeated" "repeated, one thread / pyFAI repeated" "<= 1"
+  ratio "$all" "$repeated" "repeated, all threads / pyFAI repeated" "<= 0.2"
+  ratio "$all" "$first" "repeated, all threads / pyFAI first"
+  if [ "$side" = 10000 ]; then
+    plain=$(awk -F, -v n="BM_PlainRead/$side/" 'index($1, n) {print $3 / 1000}' "$tmp/kestrin.csv")
+    awk -v s="$side" -v p="$plain" -v a="$all" 'BEGIN {
+      bytes = 2 * s * s
+      if (p == "" || a == "") { print "   read bandwidth (not measured)"; exit }
+      printf "   plain 16-bit read of the image, all threads      %.2f GB/s\n", bytes / p / 1e9
+      printf "   repeated integration reads the codes at          %.2f GB/s\n", bytes / a / 1e9
+      printf "   %-58s %.3f (goal >= 0.5)\n", "integration / plain read bandwidth", p / a }'
+  fi
 done

@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <new>
+#include <vector>
 
+#include "analysis/angle_bin_cache.h"
 #include "analysis/sample_maps.h"
 #include "analysis/wedge_spans.h"
 #include "base/convert.h"
@@ -60,10 +64,70 @@ template <class Test>
 void start_row(Test&, int64_t, int32_t&, int32_t&) {}
 void start_row(SectorRows& t, int64_t y, int32_t& first, int32_t& last) { t.start_row(y, first, last); }
 
+// Writes a lane's pixels into the cache's words while the run that keeps them computes
+// their bins: a pixel left out by the bin range or the region, or one kept with its bin and
+// split fraction. The lanes share one count of escapes: past `max_escapes` of them all
+// together, the lane stops keeping them and says so (whichever lane it is, the run keeps
+// nothing then).
+class LaneEncoder {
+public:
+  LaneEncoder(BinWordFormat format, uint8_t* words, std::vector<BinEscape>& escapes, std::atomic<size_t>& escaped,
+              size_t max_escapes)
+      : format_(format), shift_(format.fraction_bits()), scale_(std::ldexp(1.0, format.fraction_bits())),
+        at_(words), escapes_(escapes), escaped_(escaped), max_escapes_(max_escapes) {}
+  void drop() { put(format_.escape() << shift_); }
+  void keep(int32_t bin, double fraction) {
+    const double scaled = fraction * scale_;
+    const uint64_t q = uint64_t(scaled);
+    const uint64_t code = format_.delta_code(bin - previous_);
+    previous_ = bin;
+    if (code != format_.escape() && double(q) == scaled) return put(code << shift_ | q);
+    if (escaped_.fetch_add(1, std::memory_order_relaxed) < max_escapes_)
+      escapes_.push_back({bin, fraction});
+    else
+      overflowed_ = true;
+    put(format_.escape() << shift_ | 1);
+  }
+  bool overflowed() const { return overflowed_; }
+
+private:
+  void put(uint64_t word) {
+    store_bin_word(at_, word);
+    at_ += BinWordFormat::kBytes;
+  }
+  BinWordFormat format_;
+  int32_t shift_;
+  double scale_;
+  uint8_t* at_;
+  std::vector<BinEscape>& escapes_;
+  std::atomic<size_t>& escaped_;
+  size_t max_escapes_;
+  int32_t previous_ = 0;
+  bool overflowed_ = false;
+};
+
+// The words of row y over the box columns x1..x2, of which first..last have their bin
+// positions in pos: as add_samples takes a position, and left out where the region test is.
+template <class Test>
+void encode_row(const Test& test, int64_t y, int32_t x1, int32_t x2, int32_t first, int32_t last, const double* pos,
+                double limit, LaneEncoder& out) {
+  for (int32_t x = x1; x <= x2; ++x) {
+    const double p = x >= first && x <= last ? pos[x - first] : -1.0;
+    if (!(p >= 0.0 && p < limit) || test.outside(x, int32_t(y))) {
+      out.drop();
+      continue;
+    }
+    const int32_t b = int32_t(p);
+    out.keep(b, p - b);
+  }
+}
+
 // Row by row: the columns the region test leaves (the whole box but for a sector), their
 // positions at once, then the sums of the pixels that pass the exclusions and the test.
+// With an encoder, the row's words too.
 template <bool Omit, class Test, class Map, class Sink>
-void scan_rows(const AngleScan& scan, int64_t ylo, int64_t yhi, const Test& shared_test, const Map& map, Sink& sink) {
+void scan_rows(const AngleScan& scan, int64_t ylo, int64_t yhi, const Test& shared_test, const Map& map, Sink& sink,
+               LaneEncoder* encoder) {
   const ImageStore& img = *scan.image;
   const double* table = img.intensity_table.data();
   const size_t W = size_t(img.ImageWidth);
@@ -73,9 +137,15 @@ void scan_rows(const AngleScan& scan, int64_t ylo, int64_t yhi, const Test& shar
   for (int64_t y = ylo; y < yhi; ++y) {
     int32_t first = scan.x1, last = scan.x2;
     start_row(test, y, first, last);
-    if (first > last) continue;
+    if (first > last) {
+      if (encoder) encode_row(test, y, scan.x1, scan.x2, 1, 0, pos, sink.limit(), *encoder);
+      continue;
+    }
     const int32_t n = last - first + 1;
     row_positions(map, map.row(double(y)), first, n, pos);
+    if constexpr (Map::kSamples == 1) {
+      if (encoder) encode_row(test, y, scan.x1, scan.x2, first, last, pos, sink.limit(), *encoder);
+    }
     const size_t row_start = W * size_t(y);
     const uint16_t* codes = img.image_codes.data() + row_start;
     for (int32_t i = 0; i < n; ++i) {
@@ -91,19 +161,76 @@ void scan_rows(const AngleScan& scan, int64_t ylo, int64_t yhi, const Test& shar
 }
 
 template <class Map, class Sink>
-void scan_lane(const AngleScan& scan, const Map& map, int64_t ylo, int64_t yhi, Sink& sink) {
+void scan_lane(const AngleScan& scan, const Map& map, int64_t ylo, int64_t yhi, Sink& sink, LaneEncoder* encoder) {
   const bool omit = scan.mask || scan.levels;
+  auto rows = [&](const auto& test) {
+    omit ? scan_rows<true>(scan, ylo, yhi, test, map, sink, encoder)
+         : scan_rows<false>(scan, ylo, yhi, test, map, sink, encoder);
+  };
   switch (scan.region) {
-    case RegionTest::None:
-      omit ? scan_rows<true>(scan, ylo, yhi, NoTest{}, map, sink) : scan_rows<false>(scan, ylo, yhi, NoTest{}, map, sink);
-      break;
-    case RegionTest::Band:
-      omit ? scan_rows<true>(scan, ylo, yhi, scan.band, map, sink) : scan_rows<false>(scan, ylo, yhi, scan.band, map, sink);
-      break;
-    case RegionTest::Sector: {
-      const SectorRows sector(scan.sector);
-      omit ? scan_rows<true>(scan, ylo, yhi, sector, map, sink) : scan_rows<false>(scan, ylo, yhi, sector, map, sink);
-      break;
+    case RegionTest::None: rows(NoTest{}); break;
+    case RegionTest::Band: rows(scan.band); break;
+    case RegionTest::Sector: rows(SectorRows(scan.sector)); break;
+  }
+}
+
+// The sums of a run over kept bins, laid out as the sinks lay them out (bin b's weight and
+// intensity at s[2 b] and s[2 b + 1]) and taking the same products in the same order; with
+// Weights false the weights are kept and only the intensities are added. Each sum is added
+// on its own, so a pixel in the bin after the last pixel's reads exactly what that pixel
+// wrote, and the processor hands the value on without waiting for memory.
+template <bool Split, bool Weights>
+struct KeptBinSums {
+  double* s;
+  void add(int32_t b, double f, double I) {
+    double* p = s + 2 * size_t(b);
+    if constexpr (Split) {
+      if constexpr (Weights) p[0] += 1.0 - f, p[2] += f;
+      p[1] += (1.0 - f) * I;
+      p[3] += f * I;
+    } else {
+      if constexpr (Weights) p[0] += 1.0;
+      p[1] += I;
+    }
+  }
+};
+
+// A lane of a run whose bins are kept: each word gives its pixel's bin and fraction (or says
+// it is left out), the exclusions are tested and the intensity added, in the order the run
+// that kept them added it.
+template <bool Omit, class Sums>
+void replay_rows(const AngleScan& scan, const AngleBinCache& cache, int32_t lane, int64_t ylo, int64_t yhi,
+                 Sums sums) {
+  const ImageStore& img = *scan.image;
+  const double* table = img.intensity_table.data();
+  const size_t W = size_t(img.ImageWidth), columns = size_t(cache.columns);
+  const int32_t shift = cache.format.fraction_bits(), bias = cache.format.bias();
+  const uint64_t escape = cache.format.escape(), low = (uint64_t(1) << shift) - 1;
+  const double unit = std::ldexp(1.0, -shift);
+  const BinEscape* escaped = cache.escapes[size_t(lane)].data();
+  const uint8_t* word = cache.words.data() + BinWordFormat::kBytes * columns * size_t(ylo - scan.y1);
+  int32_t bin = 0;
+  for (int64_t y = ylo; y < yhi; ++y) {
+    const size_t row_start = W * size_t(y) + size_t(scan.x1);
+    const uint16_t* codes = img.image_codes.data() + row_start;
+    for (size_t i = 0; i < columns; ++i, word += BinWordFormat::kBytes) {
+      const uint64_t w = load_bin_word(word);
+      const uint64_t code = w >> shift, q = w & low;
+      double f;
+      if (code == escape) {
+        if (q == 0) continue;
+        bin = escaped->bin;
+        f = escaped->fraction;
+        ++escaped;
+      } else {
+        bin += int32_t(code) - bias;
+        f = double(q) * unit;
+      }
+      if constexpr (Omit) {
+        if (scan.mask && scan.mask[row_start + i] != 0) continue;
+        if (scan.levels && scan.levels[row_start + i] == 0) continue;
+      }
+      sums.add(bin, f, table[codes[i]]);
     }
   }
 }
@@ -144,6 +271,123 @@ double corner_position(const AngleScan& scan, double margin) {
   return most;
 }
 
+// What a run does with the model's kept bins: nothing (another sampling, a key seen for the
+// first time, or bins that did not fit), keep them as it computes, or read them.
+enum class CacheUse { None, Build, Replay };
+
+CacheUse cache_use(AngleBinCache& cache, std::vector<uint64_t> key) {
+  if (cache.key != key) {
+    cache.drop();
+    cache.key = std::move(key);
+    return CacheUse::None;
+  }
+  switch (cache.stage) {
+    case AngleBinCache::Stage::Seen: return CacheUse::Build;
+    case AngleBinCache::Stage::Built: return CacheUse::Replay;
+    case AngleBinCache::Stage::Refused: return CacheUse::None;
+  }
+  return CacheUse::None;
+}
+
+// The most a row's bin moves from one column to the next, from a grid of pixel pairs over
+// the box, plus one for the whole bins a move of less than one bin may still cross.
+template <class Map>
+int32_t largest_column_step(const AngleScan& scan, const Map& map) {
+  constexpr int kGrid = 17;
+  double most = 0;
+  for (int j = 0; j < kGrid; ++j) {
+    const double y = std::floor(scan.y1 + (scan.y2 - scan.y1) * (j / (kGrid - 1.0)));
+    const typename Map::Row row = map.row(y);
+    for (int i = 0; i < kGrid; ++i) {
+      const double x = std::floor(scan.x1 + (scan.x2 - scan.x1) * (i / (kGrid - 1.0)));
+      const double step = map.position(map.value(row, x + 1, 0)) - map.position(map.value(row, x, 0));
+      if (std::isfinite(step)) most = std::max(most, std::fabs(step));
+    }
+  }
+  return int32_t(std::min(most, 1000.0)) + 1;
+}
+
+size_t word_bytes(const AngleScan& scan) {
+  return BinWordFormat::kBytes * size_t(scan.x2 - scan.x1 + 1) * size_t(row_count(scan));
+}
+
+// Sizes the words for the scan, or refuses the key when they and the weights would not fit
+// the allowance.
+bool start_build(AngleBinCache& cache, const AngleScan& scan, int32_t lanes, int32_t steps) {
+  const size_t fixed = word_bytes(scan) + sizeof(uint64_t) + size_t(kPatternSize) * sizeof(double);
+  cache.stage = AngleBinCache::Stage::Refused;
+  if (fixed > angle_bin_budget(scan)) return false;
+  try {
+    cache.words.resize(word_bytes(scan) + sizeof(uint64_t) - BinWordFormat::kBytes);
+    cache.escapes.assign(size_t(lanes), {});
+  } catch (const std::bad_alloc&) {
+    cache.words = {};
+    return false;
+  }
+  cache.format.delta_bits = BinWordFormat::for_steps(steps);
+  cache.columns = scan.x2 - scan.x1 + 1;
+  return true;
+}
+
+// The escapes the lanes may keep together: what the allowance leaves after the words and the
+// weights, less a lane's worth of room for the growth of each list.
+size_t escape_allowance(const AngleBinCache& cache, const AngleScan& scan, int32_t bins) {
+  const size_t used = cache.words.size() + size_t(bins) * sizeof(double);
+  const size_t budget = angle_bin_budget(scan);
+  return budget > used ? (budget - used) / sizeof(BinEscape) * 2 / 3 : 0;
+}
+
+// Keeps a build whose lanes all fitted, with its merged weights when it left no pixel out,
+// or drops it (the key stays refused).
+void finish_build(AngleBinCache& cache, const std::vector<double>& merged, int32_t bins, bool fitted,
+                  bool left_out) {
+  if (!fitted) {
+    std::vector<uint64_t> key = std::move(cache.key);
+    cache.drop();
+    cache.key = std::move(key);
+    cache.stage = AngleBinCache::Stage::Refused;
+    return;
+  }
+  if (!left_out) {
+    cache.weights.resize(size_t(bins));
+    for (int32_t i = 0; i < bins; ++i) cache.weights[size_t(i)] = merged[2 * size_t(i)];
+  }
+  for (auto& lane : cache.escapes) lane.shrink_to_fit();
+  cache.stage = AngleBinCache::Stage::Built;
+}
+
+// A run over kept bins: the lanes' sums, merged in lane order. The weights are kept only
+// from a run that left no pixel out; a run that may leave pixels out sums them as it goes.
+template <bool Split, bool Weights>
+void replay_lanes(const AngleScan& scan, const AngleBinCache& cache, int32_t lanes, std::vector<double>& buffers,
+                  size_t lane_size) {
+  const int64_t rows = row_count(scan);
+  const bool omit = scan.mask || scan.levels;
+  run_lanes(lanes, [&](int32_t lane) {
+    const KeptBinSums<Split, Weights> sums{buffers.data() + size_t(lane) * lane_size};
+    const int64_t ylo = lane_begin(scan.y1, rows, lanes, lane), yhi = lane_begin(scan.y1, rows, lanes, lane + 1);
+    omit ? replay_rows<true>(scan, cache, lane, ylo, yhi, sums) : replay_rows<false>(scan, cache, lane, ylo, yhi, sums);
+  });
+}
+
+void replay(const AngleScan& scan, const AngleBinCache& cache, bool whole, int32_t lanes, AngleSums& sums) {
+  const int32_t bins = sums.bins();
+  const bool weighed = scan.mask || scan.levels || cache.weights.empty();
+  const size_t lane_size = 2 * size_t(bins);
+  std::vector<double> buffers(size_t(lanes) * lane_size, 0.0);
+  if (weighed)
+    whole ? replay_lanes<false, true>(scan, cache, lanes, buffers, lane_size)
+          : replay_lanes<true, true>(scan, cache, lanes, buffers, lane_size);
+  else
+    whole ? replay_lanes<false, false>(scan, cache, lanes, buffers, lane_size)
+          : replay_lanes<true, false>(scan, cache, lanes, buffers, lane_size);
+  merge_lanes(buffers, lane_size, lanes);
+  for (int32_t i = 0; i < bins; ++i) {
+    sums.weight[size_t(i)] += weighed ? buffers[2 * size_t(i)] : cache.weights[size_t(i)];
+    sums.sum[size_t(i)] += buffers[2 * size_t(i) + 1];
+  }
+}
+
 }  // namespace
 
 int32_t reachable_bins(const AngleScan& scan) {
@@ -155,25 +399,38 @@ int32_t reachable_bins(const AngleScan& scan) {
   return std::min<int32_t>(kPatternSize, int32_t(most) + 4);
 }
 
-void accumulate_angles(const AngleScan& scan, AngleSums& sums) {
+void accumulate_angles(const AngleScan& scan, AngleSums& sums, AngleBinCache* cache) {
   const int64_t rows = row_count(scan);
   const int32_t bins = sums.bins();
   if (rows == 0 || bins < 2) return;
   const int32_t lanes = lane_count(rows);
-  const size_t lane_size = 2 * size_t(bins);
-  std::vector<double> buffers(size_t(lanes) * lane_size, 0.0);
   with_sample_map(scan, [&](const auto& map) {
-    using Sink = SinkFor<std::decay_t<decltype(map)>>;
+    using Map = std::decay_t<decltype(map)>;
+    const CacheUse use = Map::kSamples == 1 && cache ? cache_use(*cache, angle_bin_key(scan, bins, lanes)) : CacheUse::None;
+    if (use == CacheUse::Replay) return replay(scan, *cache, Map::kWhole, lanes, sums);
+    const bool build = use == CacheUse::Build && start_build(*cache, scan, lanes, largest_column_step(scan, map));
+    const size_t lane_size = 2 * size_t(bins);
+    std::vector<double> buffers(size_t(lanes) * lane_size, 0.0);
+    std::vector<uint8_t> overflowed(size_t(lanes), 0);
+    const size_t max_escapes = build ? escape_allowance(*cache, scan, bins) : 0;
+    std::atomic<size_t> escaped{0};
     run_lanes(lanes, [&](int32_t lane) {
-      Sink sink{buffers.data() + size_t(lane) * lane_size, bins};
-      scan_lane(scan, map, lane_begin(scan.y1, rows, lanes, lane), lane_begin(scan.y1, rows, lanes, lane + 1), sink);
+      SinkFor<Map> sink{buffers.data() + size_t(lane) * lane_size, bins};
+      const int64_t ylo = lane_begin(scan.y1, rows, lanes, lane), yhi = lane_begin(scan.y1, rows, lanes, lane + 1);
+      if (!build) return scan_lane(scan, map, ylo, yhi, sink, nullptr);
+      uint8_t* words = cache->words.data() + BinWordFormat::kBytes * size_t(cache->columns) * size_t(ylo - scan.y1);
+      LaneEncoder encoder(cache->format, words, cache->escapes[size_t(lane)], escaped, max_escapes);
+      scan_lane(scan, map, ylo, yhi, sink, &encoder);
+      overflowed[size_t(lane)] = encoder.overflowed();
     });
+    merge_lanes(buffers, lane_size, lanes);
+    for (int32_t i = 0; i < bins; ++i) {
+      sums.weight[size_t(i)] += buffers[2 * size_t(i)];
+      sums.sum[size_t(i)] += buffers[2 * size_t(i) + 1];
+    }
+    if (build) finish_build(*cache, buffers, bins, std::count(overflowed.begin(), overflowed.end(), 1) == 0,
+                            scan.mask || scan.levels);
   });
-  merge_lanes(buffers, lane_size, lanes);
-  for (int32_t i = 0; i < bins; ++i) {
-    sums.weight[size_t(i)] += buffers[2 * size_t(i)];
-    sums.sum[size_t(i)] += buffers[2 * size_t(i) + 1];
-  }
 }
 
 int32_t bin_value(double weight, double sum) { return saturate_int32(std::trunc(10.0 * sum / weight + 0.5)); }

@@ -16,9 +16,13 @@ namespace kestrin {
 // so far that a corner lies behind the sample, and the curved plate, get all bins.
 int32_t reachable_bins(const AngleScan& scan);
 
+struct AngleBinCache;
+
 // Accumulates the scan into sums (sized by the caller; samples whose bins fall outside the
-// sums are dropped).
-void accumulate_angles(const AngleScan& scan, AngleSums& sums);
+// sums are dropped). With a cache (one sample per pixel only), a run whose geometry, region,
+// bin count and image size match the cache's last run keeps the bins it computes, and a
+// later one reads them instead of computing them again; the sums are the same to the bit.
+void accumulate_angles(const AngleScan& scan, AngleSums& sums, AngleBinCache* cache = nullptr);
 
 // The pattern value of a bin: Trunc(10 sum / weight + 0.5), and the same divided by cos^3 of
 // the bin's angle; both saturated to Int32.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/angle_accumulator.h"
+#include "analysis/angle_bin_cache.h"
 #include "analysis/histogram_frame.h"
 #include "analysis/integration_area.h"
 #include "base/convert.h"
@@ -60,7 +61,7 @@ PatternShow run_region_histogram(const RegionRun& run, CentreSearch search, Repo
   IntegrationParams& p = st.integration_params;
   const AngleScan scan = make_region_scan(*area, run.region, run.sampling);
   AngleSums sums(reachable_bins(scan));
-  accumulate_angles(scan, sums);
+  accumulate_angles(scan, sums, &angle_bin_cache());
   int32_t maximum = 0, last = 0;
   const bool cos3 = run.sampling != Sampling::Curved;
   finish_angle_pattern(sums, p.two_theta_begin, p.two_theta_step, cos3, nax.values.data(), maximum, last);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "analysis/angle_histogram.h"
+#include "analysis/angle_bin_cache.h"
 #include "analysis/histogram_frame.h"
 #include "analysis/integration_area.h"
 #include "base/convert.h"
@@ -69,7 +70,7 @@ PatternShow run_fine_frame(Sampling sampling, CentreSearch search, Report& repor
   IntegrationParams& p = st.integration_params;
   const AngleScan scan = make_scan(x1, x2, y1, y2, sampling);
   AngleSums sums(reachable_bins(scan));
-  accumulate_angles(scan, sums);
+  accumulate_angles(scan, sums, &angle_bin_cache());
   // The sub-pixel pattern keeps 1 in its empty bins.
   if (fine) std::fill(nax.values.begin(), nax.values.end(), 1);
   int32_t maximum = 0, last = 0;

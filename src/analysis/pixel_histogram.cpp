@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/angle_bin_cache.h"
 #include "analysis/histogram_frame.h"
 #include "analysis/integration_area.h"
 #include "base/convert.h"
@@ -39,7 +40,7 @@ PatternShow run_pixel_histogram(const PixelRun& run, CentreSearch search, Report
 
   const AngleScan scan = make_region_scan(*area, run.region, Sampling::Distance);
   AngleSums sums(reachable_bins(scan));
-  accumulate_angles(scan, sums);
+  accumulate_angles(scan, sums, &angle_bin_cache());
   int32_t maximum = 0, last = 0;
   for (int32_t i = kFirstDistanceBin; i < sums.bins(); ++i) {
     const double w = sums.weight[size_t(i)];

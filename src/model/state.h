@@ -23,6 +23,7 @@ namespace kestrin {
 
 struct CakeState;   // image/cake_picture.h
 struct MergeState;  // image/merge_images.h
+struct AngleBinCache;  // analysis/angle_bin_cache.h
 
 constexpr int kPatternSize = 36001;  // bins 0..36000
 constexpr int kMaxPeaks = 500;
@@ -346,6 +347,9 @@ struct SharedState {
   // The codes Make BG left in the background, restored before each subtraction; empty
   // while the background comes from a file.
   UninitVector<uint16_t> made_bg_codes;
+  // The pixel bins the last integrations computed, kept for the next run of the same
+  // geometry, region and image size (analysis/angle_bin_cache.h); a reset drops them.
+  std::shared_ptr<AngleBinCache> angle_bins;
   bool OmitGreen = false;  // leave masked pixels out of the integrations
   bool OmitBlue = false;   // leave display-level-0 pixels out
   double SamePeakTolerance = 0.005;  // the graph window's SAMEPEAK edit starts with kSamePeakStartText

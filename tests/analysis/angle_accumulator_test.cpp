@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "analysis/angle_accumulator.h"
+#include "analysis/angle_bin_cache.h"
 #include "analysis/integration_area.h"
 #include "analysis/sector_accumulator.h"
 #include "analysis_fixture.h"
@@ -62,6 +64,13 @@ void expect_close(const AngleSums& kernel, const AngleSums& ref, const std::stri
     differing += std::fabs(kernel.weight[i] - ref.weight[i]) > tw || std::fabs(kernel.sum[i] - ref.sum[i]) > ts;
   }
   EXPECT_EQ(differing, 0) << what;
+}
+
+// Bit for bit (== would take -0 for 0).
+bool same_bits(const AngleSums& a, const AngleSums& b) {
+  const size_t bytes = size_t(a.bins()) * sizeof(double);
+  return a.bins() == b.bins() && std::memcmp(a.weight.data(), b.weight.data(), bytes) == 0 &&
+         std::memcmp(a.sum.data(), b.sum.data(), bytes) == 0;
 }
 
 class AccumulatorTest : public AnalysisTest {
@@ -186,6 +195,75 @@ TEST_F(AccumulatorTest, FreeSectorsAgreeWithTheReferenceSectorBySector) {
       EXPECT_EQ(runs[0][size_t(k)].sum, runs[1][size_t(k)].sum) << c.angle << " sector " << k;
     }
   }
+}
+
+// A run over kept bins adds the same products in the same order as the run that computed
+// them: every sampling, region and exclusion, bins near the start (kept aside from the words)
+// and far from it, small and large steps from column to column, on any thread count.
+TEST_F(AccumulatorTest, KeptBinsGiveTheSumsOfComputingThemToTheBit) {
+  using P = IntegrationParams;
+  struct Region {
+    const char* name;
+    int32_t mode, rect_angle, direction;
+    RegionTest test;
+  } regions[] = {
+      {"box", 0, 0, 6, RegionTest::None},
+      {"slanted band", 0, 1, 0, RegionTest::Band},
+      {"sector", 1, 0, 0, RegionTest::Sector},
+  };
+  const Sampling samplings[] = {Sampling::Flat, Sampling::Curved, Sampling::Distance, Sampling::RoundedDistance,
+                                Sampling::Fine};
+  struct Step {
+    double Lo, begin, step;
+  } steps[] = {{40, 0.5, 0.37}, {40, 0.5, 0.05}, {400, 0.05, 0.002}, {40, -3, 0.004}};
+  set_parameter(&P::rect_angle, 123);
+  set_parameter(&P::band_width, 15);
+  set_sector(-40, 95);
+  size_t escapes = 0, in_words = 0;
+  for (const Region& region : regions) {
+    set_parameter(&P::IntegrationMode, region.mode);
+    set_parameter(&P::RectAngleMode, region.rect_angle);
+    set_parameter(&P::RectDirection, region.direction);
+    for (const Step& step : steps) {
+      set_parameter(&P::Lo, step.Lo);
+      for (int exclusions : {0, 3}) {
+        for (Sampling sampling : samplings) {
+          AngleScan scan = scan_of(region.test, exclusions);
+          scan.sampling = sampling;
+          scan.curved = CurvedPlate::from(state().integration_params);
+          scan.begin = step.begin;
+          scan.step = step.step;
+          const int32_t bins = reachable_bins(scan);
+          AngleSums computed(bins);
+          accumulate_angles(scan, computed);
+          const std::string what = std::string(region.name) + " Lo " + std::to_string(step.Lo) + " step " +
+                                   std::to_string(step.step) + " exclusions " + std::to_string(exclusions) +
+                                   " sampling " + std::to_string(int(sampling));
+          AngleBinCache cache;
+          int run = 0;
+          for (int threads : {0, 1, 3, 0}) {
+            set_worker_threads(threads);
+            AngleSums sums(bins);
+            accumulate_angles(scan, sums, &cache);
+            EXPECT_TRUE(same_bits(sums, computed)) << what << " run " << run;
+            const bool built = cache.stage == AngleBinCache::Stage::Built;
+            EXPECT_EQ(built, sampling != Sampling::Fine && run > 0) << what << " run " << run;
+            ++run;
+          }
+          set_worker_threads(0);
+          for (const auto& lane : cache.escapes) escapes += lane.size();
+          const size_t words = cache.words.empty() ? 0 : cache.words.size() / BinWordFormat::kBytes;
+          for (size_t i = 0; i < words; ++i) {
+            const uint64_t w = load_bin_word(cache.words.data() + i * BinWordFormat::kBytes);
+            in_words += (w >> cache.format.fraction_bits()) != cache.format.escape();
+          }
+        }
+      }
+    }
+  }
+  // Both ways a pixel's bin is kept were taken.
+  EXPECT_GT(escapes, 0u);
+  EXPECT_GT(in_words, 1000u);
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+// The bin and split fraction of every pixel of an integration's box, kept from one run to the
+// next while the geometry, the region and the image size stay the same (the same detector,
+// image after image): a run that finds them reads only the codes and adds, instead of
+// working out each pixel's angle again. The mask, the non-finite pixels and the display
+// levels are tested as the pixels are read, so they may change between runs.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "base/uninit_vector.h"
+
+namespace kestrin {
+
+struct AngleScan;
+
+// One pixel in a 6-byte word: a delta field (the bin minus the previous kept pixel's bin,
+// biased) over a fraction field (the split fraction times 2^fraction_bits). A fraction is
+// kept only when that product is a whole number, so decoding gives back exactly the double
+// the geometry gave; the all-ones delta marks a pixel left out (fraction 0) or one whose bin
+// and fraction sit in the lane's escape list (fraction 1).
+struct BinWordFormat {
+  static constexpr size_t kBytes = 6;
+  int32_t delta_bits = 2;
+  int32_t fraction_bits() const { return 48 - delta_bits; }
+  uint64_t escape() const { return (uint64_t(1) << delta_bits) - 1; }
+  int32_t bias() const { return (int32_t(1) << (delta_bits - 1)) - 1; }
+  // The delta field for a step of `delta` bins; escape() when it does not fit.
+  uint64_t delta_code(int32_t delta) const {
+    const int64_t code = int64_t(delta) + bias();
+    return code >= 0 && uint64_t(code) < escape() ? uint64_t(code) : escape();
+  }
+  // The fewest delta bits that hold steps of up to `steps` bins either way (at most 8).
+  static int32_t for_steps(int32_t steps);
+};
+
+inline void store_bin_word(uint8_t* at, uint64_t word) {
+  const uint64_t le = word;  // the words are little-endian, as the machines that build this are
+  std::memcpy(at, &le, BinWordFormat::kBytes);
+}
+// Reads 8 bytes, of which the 6 of the word: the word store keeps 2 bytes after its last word.
+inline uint64_t load_bin_word(const uint8_t* at) {
+  uint64_t w;
+  std::memcpy(&w, at, sizeof w);
+  return w & ((uint64_t(1) << 48) - 1);
+}
+
+// A pixel whose bin or fraction does not fit its word.
+struct BinEscape {
+  int32_t bin = 0;
+  double fraction = 0;
+};
+
+// The kept bins of one integration, and what they were computed from. The model holds one
+// (SharedState::angle_bins); a run whose key differs drops what it holds.
+struct AngleBinCache {
+  // Seen: a run of this key went by without keeping anything (a one-off run pays nothing);
+  // Built: the words hold its bins; Refused: they would not fit the memory allowed.
+  enum class Stage : uint8_t { Seen, Built, Refused };
+  std::vector<uint64_t> key;
+  Stage stage = Stage::Seen;
+  BinWordFormat format;
+  int32_t columns = 0;  // box columns: a row's words
+  UninitVector<uint8_t> words;             // row-major over the box, then 2 bytes of padding
+  std::vector<std::vector<BinEscape>> escapes;  // per lane, in pixel order
+  std::vector<double> weights;             // the weight sum of each bin, lanes merged
+
+  // Forgets everything and frees the memory.
+  void drop();
+  // The bytes held.
+  size_t bytes() const;
+};
+
+// Every value of the scan that moves a pixel's bin or leaves it out by region, the bin count,
+// the lane count and the image's size, as bit patterns.
+std::vector<uint64_t> angle_bin_key(const AngleScan& scan, int32_t bins, int32_t lanes);
+
+// The most the cache may hold for the scan's image: three times the image's own bytes (its
+// codes, its two code tables and its map of non-finite pixels).
+size_t angle_bin_budget(const AngleScan& scan);
+
+// The model's cache, made when first asked for; a fresh shared state has none.
+AngleBinCache& angle_bin_cache();
+
+}  // namespace kestrin

@@ -207,6 +207,12 @@ inline void Value::Swap(Value& o) noexcept {
   std::swap(u_, o.u_);
 }
 
+inline std::string_view Value::text() const {
+  if (t_ == vtString) return u_.rc ? std::string_view(static_cast<Str*>(u_.rc)->data(), static_cast<Str*>(u_.rc)->len) : std::string_view();
+  if (t_ == vtRegExp) return static_cast<RegExpRep*>(u_.rc)->source.view();
+  return {};
+}
+
 inline Value Value::Double(double d) {
   if (d != d) return NaN();
   if (d - d != 0) return Infinity(d < 0);  // only infinities fail x - x == 0 here

@@ -45,9 +45,11 @@ TJRegExpSingleton* SingletonOf(BaseEngine* engine) {
 Value NewArrayOfTexts(TJObject& self, const std::vector<StrRef>& texts) {
   BaseEngine* engine = self.Engine();
   if (!engine) return Value();
-  TJValueList items;
-  for (const StrRef& t : texts) items.AddString(t);
-  return engine->NewArray(items);
+  Value array = engine->NewArray(TJValueList());
+  TJObject* made = array.object();
+  if (TJValueList* items = made ? made->ListItems() : nullptr)
+    for (const StrRef& t : texts) items->AddString(t);  // into the array, without a list between
+  return array;
 }
 
 // ---- properties ----
@@ -353,8 +355,8 @@ bool TJRegExpObject::Rewrap(const Value& primitive) {
   if (entries.size() != static_cast<size_t>(kDollarMembers)) return false;
   for (size_t d = 0; d < entries.size(); ++d)
     if (entries[d].key.cell() != Dollars().entries()[d].key.cell() || entries[d].removed()) return false;
-  RegisterConstants();
   re_.Forget();
+  CopyDollars();  // each "", as a new RegExp has them
   // Anything but a literal only lets go of the last subject; the compiled pattern stays
   // for the next literal, which is often the same.
   if (primitive.type() == vtRegExp) re_.Load(primitive, nullptr);
@@ -384,8 +386,19 @@ StrRef TJRegExpObject::ToString(const Value*) {
   return out;
 }
 
+// A dollar member past the last sub-match that already holds "" in its place is left as it is.
 void TJRegExpObject::CopyDollars() {
-  for (int d = 0; d < kDollarMembers; ++d) SetDollar(d, d < re_.SubMatchCount() ? re_.SubMatch(d) : StrRef());
+  const int subs = re_.SubMatchCount();
+  const std::span<const PropertyMap::Entry> names = Dollars().entries();
+  for (int d = 0; d < kDollarMembers; ++d) {
+    const auto at = static_cast<size_t>(d);
+    const std::span<PropertyMap::Entry> entries = members().entries();
+    if (d >= subs && at < entries.size() && entries[at].key.cell() == names[at].key.cell()) {
+      const Value& v = entries[at].value;
+      if (v.raw_type() == vtString && v.text().empty()) continue;
+    }
+    SetDollar(d, d < subs ? re_.SubMatch(d) : StrRef());
+  }
 }
 
 void TJRegExpObject::ShowMatch(const TJRegExp& source) {
@@ -414,13 +427,20 @@ bool TJRegExpSingleton::CaseTest(const Value& label, const Value& subject) {
   });
 }
 
-TJRegExpSingleton::Lease::Lease(TJRegExpSingleton& owner) : owner_(owner) {
-  if (owner.spare_.empty()) {
+// Spares kept by the pool: one for each of the patterns used last.
+constexpr size_t kSpareRegExps = 8;
+
+TJRegExpSingleton::Lease::Lease(TJRegExpSingleton& owner, std::string_view pattern) : owner_(owner) {
+  auto& spare = owner.spare_;
+  auto it = std::find_if(spare.rbegin(), spare.rend(),
+                         [pattern](const std::unique_ptr<TJRegExp>& r) { return r->Regex().Expression() == pattern; });
+  if (it == spare.rend() && (spare.empty() || spare.size() < kSpareRegExps)) {
     re_ = std::make_unique<TJRegExp>(owner.cache_);
     return;
   }
-  re_ = std::move(owner.spare_.back());
-  owner.spare_.pop_back();
+  if (it == spare.rend()) it = std::prev(spare.rend());  // the one used least recently
+  re_ = std::move(*it);
+  spare.erase(std::next(it).base());
   re_->Forget();
 }
 
@@ -450,7 +470,8 @@ Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, c
   BaseEngine* engine = self.Engine();
   TJRegExpSingleton* singleton = SingletonOf(engine);
   if (singleton && !static_cast<TJEngine*>(engine)->OnNewObject) {
-    TJRegExpSingleton::Lease lease(*singleton);
+    const StrRef pattern = regexp.type() == vtRegExp ? regexp.str() : ValueToString(regexp);
+    TJRegExpSingleton::Lease lease(*singleton, pattern.view());
     GuardedCall([&] {
       (*lease).Load(regexp, flags);
       op->op(Runner(*lease, singleton), self, params, result);
@@ -460,7 +481,8 @@ Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, c
   }
   TJValueList args{regexp};
   if (flags) args.Add(*flags);
-  const Value made = engine ? engine->Factory().Create("RegExp", &args) : Value::Object(new TJRegExpObject(nullptr, &args));
+  const Value made =
+      engine ? engine->Factory().Create("RegExp", &args) : Value::Object(new TJRegExpObject(nullptr, &args));
   if (TJObject* re = made.object(); re && (re->ClassFlags() & kRegExpObjectClass)) return on_object(*re);
   return result;
 }

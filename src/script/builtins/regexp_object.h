@@ -142,10 +142,11 @@ public:
 
   // A RegExp that no script can see, for the pattern of a String method given as text or
   // literal: taken from a pool (a replacement function may need another meanwhile), in the
-  // state of a new RegExp, and given back when the lease ends.
+  // state of a new RegExp, and given back when the lease ends. The pool keeps a few, one a
+  // pattern, so a pattern used again finds its compiled program in place.
   class Lease {
   public:
-    explicit Lease(TJRegExpSingleton& owner);
+    Lease(TJRegExpSingleton& owner, std::string_view pattern);
     ~Lease();
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;

@@ -16,8 +16,8 @@ Value Arg(const TJValueList& params, int32_t i) { return i < params.GetCount() ?
 
 // Runs the RegExp method `name` of `regexp` (or of a RegExp made from it and the flags, when
 // given) on the string with the further arguments.
-Value RunOn(TJObject& self, const Value& regexp, const Value* flags, const char* name, std::initializer_list<Value> more,
-            int32_t* index = nullptr) {
+Value RunOn(TJObject& self, const Value& regexp, const Value* flags, const char* name,
+            std::initializer_list<Value> more, int32_t* index = nullptr) {
   TJValueList params{Value::String(static_cast<TJStringObject&>(self).Text())};
   for (const Value& v : more) params.Add(v);
   return RunRegExpMethod(self, regexp, flags, name, params, index);

@@ -208,7 +208,10 @@ inline void Value::Swap(Value& o) noexcept {
 }
 
 inline std::string_view Value::text() const {
-  if (t_ == vtString) return u_.rc ? std::string_view(static_cast<Str*>(u_.rc)->data(), static_cast<Str*>(u_.rc)->len) : std::string_view();
+  if (t_ == vtString) {
+    const auto* s = static_cast<const Str*>(u_.rc);
+    return s ? std::string_view(s->data(), s->len) : std::string_view();
+  }
   if (t_ == vtRegExp) return static_cast<RegExpRep*>(u_.rc)->source.view();
   return {};
 }

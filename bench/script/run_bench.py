@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Times the common-subset benchmark scripts with kestrin-script, duktape and mujs in one
 run and prints each engine's time and Kestrin's ratios to duktape and mujs (best of N runs); for the
-generated sources it also prints each engine's peak memory and Kestrin's ratio. A script
-with a Perl twin (NAME.pl) has that timed in the same run too, with Kestrin's ratio to it.
+generated sources and the sort it also prints each engine's peak memory and Kestrin's ratio.
+A script with a Perl twin (NAME.pl) has that timed in the same run too, with Kestrin's ratio
+to it and its goal. Every engine runs on the processors the driver may use (taskset).
 Then a chain of 10,000 joined string literals against the same text after a variable, in
 time and peak memory; last, the start-up of an empty script (medians of wall and CPU time, the
 engines run in turn), alone with a third argument "empty"."""
@@ -15,13 +16,15 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPTS = ["loop", "while", "string", "property", "call", "fib", "array", "sort", "text_ascii", "text_japanese", "throw",
            "error_name", "error_member", "new",
-           "regex", "compile", "objects"]
+           "regex", "regex_text", "compile", "objects"]
 # Goals: Kestrin's time at most this multiple of duktape's, and for the generated
 # sources its peak memory at most this multiple of duktape's.
 GOALS = {"string": 1.0, "sort": 1.0, "text_ascii": 1.0, "text_japanese": 1.0, "throw": 2.0, "error_name": 2.0,
-         "error_member": 2.0, "regex": 1.0}
+         "error_member": 2.0, "regex": 1.0, "regex_text": 1.0}
 DEFAULT_GOAL = 1.0
-MEMORY_GOALS = {"compile": 2.0, "objects": 2.0, "literal": 3.0}
+MEMORY_GOALS = {"sort": 2.0, "compile": 2.0, "objects": 2.0, "literal": 3.0}
+# Goals of the scripts with a Perl twin: Kestrin's time at most this multiple of Perl's.
+PERL_GOALS = {"regex": 0.8, "regex_text": 0.8}
 
 
 def generate(folder):
@@ -54,8 +57,10 @@ def generate(folder):
 
 
 # Goal: an empty script runs to its end within this many milliseconds (the runner starts
-# its GUI only for scripts that need it).
+# its GUI and the program only for scripts that need them), and within this multiple of
+# duktape's time.
 EMPTY_GOAL_MS = 15.0
+EMPTY_RATIO_GOAL = 1.5
 
 
 def start_once(cmd):
@@ -98,8 +103,10 @@ def compare_empty(kestrin, folder, peers, runs):
                                                        "" if k_wall <= EMPTY_GOAL_MS else "  over"))
     for name, _ in engines[1:]:
         wall, cpu = (median(v) * 1000 for v in times[name])
-        print("%-13s %7.1fms %7.1fms %10.2fx %10.2fx" % (name, wall, cpu, k_wall / wall,
-                                                       k_cpu / cpu if cpu else float("nan")))
+        judged = name == "duk"
+        print("%-13s %7.1fms %7.1fms %10.2fx %10.2fx %s" % (
+            name, wall, cpu, k_wall / wall, k_cpu / cpu if cpu else float("nan"),
+            ("%5.1fx%s" % (EMPTY_RATIO_GOAL, "" if k_wall <= EMPTY_RATIO_GOAL * wall else "  over")) if judged else ""))
 
 
 # Goal: the folded chain costs at most this multiple of the chain after a variable, in
@@ -157,6 +164,7 @@ def main():
     if "/usr/bin/duk" not in peers:
         print("duktape (/usr/bin/duk) is missing")
         return 1 if os.environ.get("CI") == "true" else 0
+    print("processors: %s" % ",".join(str(c) for c in sorted(os.sched_getaffinity(0))))
     folder = tempfile.mkdtemp(prefix="kestrin-bench-")
     if sys.argv[3:] == ["empty"]:
         compare_empty(kestrin, folder, peers, runs)
@@ -177,7 +185,9 @@ def main():
         twin = os.path.join(HERE, name + ".pl")
         if os.path.exists(twin) and os.path.exists("/usr/bin/perl"):
             p, _ = best_time(["/usr/bin/perl", twin], runs, True)
-            print("%-13s %8.3fs (perl)  kestrin/perl %.2fx" % ("", p, k / p))
+            perl_goal = PERL_GOALS.get(name)
+            judged = "" if perl_goal is None else " goal %.1fx%s" % (perl_goal, "" if k / p <= perl_goal else "  over")
+            print("%-13s %8.3fs (perl)  kestrin/perl %.2fx%s" % ("", p, k / p, judged))
         if name in MEMORY_GOALS:
             memory[name] = (k_mem, d_mem, m_mem)
     memory["literal"] = (best_time([kestrin, generated["literal"]], 1)[1],

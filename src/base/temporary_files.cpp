@@ -21,10 +21,12 @@ constexpr size_t kPathBytes = 4096;
 
 struct Slot {
   std::atomic<int> state{kFree};
-  char path[kPathBytes];
+  char path[kPathBytes]{};
 };
 
-Slot slots[kSlots];
+// Initialised when the program is loaded (zeros, kFree being 0), not by code at start-up:
+// a start writing each slot's state would touch 64 pages that most runs never use.
+constinit Slot slots[kSlots];
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free slot states");
 

@@ -48,10 +48,17 @@ std::optional<std::string>& Failure() {
   return failure;
 }
 
+// What runs before the first method call, empty once it has run.
+std::function<void()>& ProgramStart() {
+  static std::function<void()> start;
+  return start;
+}
+
 // Runs one row. A text that must be a number is the script error "EConvertError"; any
 // other failure that is no script error ends the run as it is, and is kept for the
 // window's run flow.
 void Invoke(const KestrinMethod& method, TJValueList& params, Value& result) {
+  if (ProgramStart()) std::exchange(ProgramStart(), nullptr)();
   try {
     result = ToValue(call_kestrin_method(method, ScriptArgs(params)));
   } catch (const ConversionError& e) {
@@ -104,6 +111,8 @@ const ClassInfo& TKestrinObject::Class() const {
 }
 
 std::optional<std::string> TKestrinObject::TakeFailure() { return std::exchange(Failure(), std::nullopt); }
+
+void TKestrinObject::StartProgramBeforeFirstCall(std::function<void()> start) { ProgramStart() = std::move(start); }
 
 TJObject* NewKestrinObject(BaseEngine* engine, TJValueList*) { return new TKestrinObject(engine); }
 

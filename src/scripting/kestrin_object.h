@@ -3,6 +3,7 @@
 // the table's order; it adds the read-only Date property `date`, the moment it was made.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,11 @@ public:
   // written, memory) raised by a method since the last call; the run that met it ended
   // with that error. The script window stops its run flow on one.
   static std::optional<std::string> TakeFailure();
+
+  // Runs `start` once, before the first method of any Kestrin object runs: a host that
+  // needs the program only for Kestrin's methods (the headless script runner) starts it
+  // there, so a script that calls none starts without it.
+  static void StartProgramBeforeFirstCall(std::function<void()> start);
 
 private:
   script::Ref<script::TJDateObject> date_;

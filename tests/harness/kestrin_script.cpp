@@ -431,8 +431,12 @@ int main(int argc, char** argv) {
   ScriptedFileDialogs file_dialogs(scripted);
   kestrin::Ports ports;
   ports.file_dialogs = &file_dialogs;
-  kestrin::wire_program(ports);
-  kestrin::start_program_state();
+  // The program (its state, its settings, the headless controls) is made when a script
+  // first calls a Kestrin method: a script that calls none does not wait for it.
+  kestrin::scripting::TKestrinObject::StartProgramBeforeFirstCall([&ports] {
+    kestrin::wire_program(ports);
+    kestrin::start_program_state();
+  });
   kestrin::the_log().set_listener([](const std::string& line) { Put(line + "\n"); });
   kestrin::test::RegisterAutomationTestObjects();
   ScriptedUi ui(scripted, gui);

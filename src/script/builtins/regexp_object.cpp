@@ -2,6 +2,9 @@
 // properties, dollar members and methods, and the engine's singleton.
 #include "script/builtins/regexp_object.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "script/builtins/regexp_guard.h"
@@ -42,9 +45,11 @@ TJRegExpSingleton* SingletonOf(BaseEngine* engine) {
 Value NewArrayOfTexts(TJObject& self, const std::vector<StrRef>& texts) {
   BaseEngine* engine = self.Engine();
   if (!engine) return Value();
-  TJValueList items;
-  for (const StrRef& t : texts) items.AddString(t);
-  return engine->NewArray(items);
+  Value array = engine->NewArray(TJValueList());
+  TJObject* made = array.object();
+  if (TJValueList* items = made ? made->ListItems() : nullptr)
+    for (const StrRef& t : texts) items->AddString(t);  // into the array, without a list between
+  return array;
 }
 
 // ---- properties ----
@@ -75,17 +80,47 @@ constexpr PropDef kRegExpProps[] = {
 
 // ---- methods ----
 
+// The RegExp a script operation runs on, and where its outcome goes: the object the script
+// named (its dollar members) or a transient RegExp, and the engine's singleton.
+class Runner {
+public:
+  explicit Runner(TJRegExpObject& object) : re(object.State()), object_(&object), singleton_(object.Singleton()) {}
+  Runner(TJRegExp& transient, TJRegExpObject* singleton) : re(transient), singleton_(singleton) {}
+
+  // After a search: the object's dollar members take the sub-matches and, when `show`,
+  // the singleton shows the match.
+  void Done(bool show) const {
+    if (object_) object_->CopyDollars();
+    if (show && singleton_) singleton_->ShowMatch(re);
+  }
+  // exec() without an argument: the singleton's input, else "".
+  StrRef SuppliedInput() const { return singleton_ ? singleton_->State().Input() : StrRef(); }
+
+  TJRegExp& re;
+
+private:
+  TJRegExpObject* object_ = nullptr;
+  TJRegExpObject* singleton_;
+};
+
 // exec([input]): null, or an Array of the whole-match texts (every match when global).
-void RExec(TJObject& self, TJValueList& params, Value& result) {
-  TJRegExpObject& re = RegExpOf(self);
-  const StrRef input = params.GetCount() > 0 ? ValueToString(params.GetValue(0)) : re.SuppliedInput();
+void DoExec(const Runner& run, TJObject& self, TJValueList& params, Value& result) {
+  const StrRef input = params.GetCount() > 0 ? ValueToString(params.GetValue(0)) : run.SuppliedInput();
   std::vector<StrRef> matches;
-  result = re.ScriptExec(input, &matches) ? NewArrayOfTexts(self, matches) : Value::Null();
+  const bool found = run.re.Exec(input, &matches);
+  run.Done(found);
+  result = found ? NewArrayOfTexts(self, matches) : Value::Null();
+}
+
+bool DoTest(const Runner& run, const StrRef& input) {
+  const bool found = run.re.Exec(input);
+  run.Done(true);
+  return found;
 }
 
 // test([input]): whether the pattern matches; false without an argument.
-void RTest(TJObject& self, TJValueList& params, Value& result) {
-  result = Value::Bool(params.GetCount() > 0 && RegExpOf(self).ScriptTest(ValueToString(params.GetValue(0))));
+void DoTest(const Runner& run, TJObject&, TJValueList& params, Value& result) {
+  result = Value::Bool(params.GetCount() > 0 && DoTest(run, ValueToString(params.GetValue(0))));
 }
 
 // The replacement of one match by a script function: it gets the whole match, every group
@@ -105,36 +140,57 @@ TJRegExp::Replacer CallbackReplacer(BaseEngine& engine, IJFunction& fn, const St
 }
 
 // replace(input [, replacement]): a template text or a script function; "" without input.
-void RReplace(TJObject& self, TJValueList& params, Value& result) {
+// A function sees the state of a test of the whole input while it runs; a template runs
+// no script, so the replacement's own matches give the same state in one pass.
+void DoReplace(const Runner& run, TJObject& self, TJValueList& params, Value& result) {
   result = Value::String(StrRef());
   if (params.GetCount() == 0) return;
-  TJRegExpObject& re = RegExpOf(self);
   const StrRef input = ValueToString(params.GetValue(0));
   const Value replacement = params.GetCount() > 1 ? params.GetValue(1) : Value::String(StrRef());  // held
-  const bool matched = re.ScriptTest(input);
   IJFunction* fn = replacement.function();
   BaseEngine* engine = self.Engine();
   if (fn && engine) {
-    result = Value::String(re.State().Replace(input, CallbackReplacer(*engine, *fn, input)));
-  } else {
-    const StrRef tmpl = ValueToString(replacement);
-    result = Value::String(re.State().Replace(input, [&tmpl](TRegex& match) { return StrRef(match.Substitute(tmpl.view())); }));
+    const bool matched = DoTest(run, input);
+    result = Value::String(run.re.Replace(input, CallbackReplacer(*engine, *fn, input)));
+    if (matched) run.Done(true);
+    return;
   }
-  re.ReplaceDone(matched);
+  const StrRef tmpl = ValueToString(replacement);
+  result = Value::String(run.re.ReplaceByTemplate(input, tmpl.view()));
+  run.Done(true);
 }
 
 // split(input [, limit]): an Array of the pieces; an empty Array without input.
-void RSplit(TJObject& self, TJValueList& params, Value& result) {
+void DoSplit(const Runner& run, TJObject& self, TJValueList& params, Value& result) {
   std::vector<StrRef> texts;
   if (params.GetCount() > 0) {
     const int32_t limit = params.GetCount() > 1 ? ValueToInteger(params.GetValue(1)) : kNoLimit;
     std::vector<std::string> pieces;
-    RegExpOf(self).State().Split(ValueToString(params.GetValue(0)), pieces, limit);
+    run.re.Split(ValueToString(params.GetValue(0)), pieces, limit);
     texts.reserve(pieces.size());
     for (std::string& p : pieces) texts.emplace_back(p);
   }
   result = NewArrayOfTexts(self, texts);
 }
+
+using Operation = void (*)(const Runner&, TJObject&, TJValueList&, Value&);
+
+void OnObjectOp(Operation op, TJObject& self, TJValueList& params, Value& result) {
+  op(Runner(RegExpOf(self)), self, params, result);
+}
+
+template <Operation Op>
+void OnObject(TJObject& self, TJValueList& params, Value& result) {
+  OnObjectOp(Op, self, params, result);
+}
+
+// The script methods and the operations behind them, by name.
+struct NamedOperation {
+  const char* name;
+  Operation op;
+};
+constexpr NamedOperation kOperations[] = {
+    {"exec", DoExec}, {"test", DoTest}, {"replace", DoReplace}, {"split", DoSplit}};
 
 }  // namespace
 
@@ -176,9 +232,9 @@ StrRef TJRegExp::RightContext() const {
 }
 
 bool TJRegExp::Exec(const StrRef& input, std::vector<StrRef>* matches) {
-  input_ = input;
+  input_ = input;  // holds the text that the matcher reads
   if (matches) matches->clear();
-  if (!regex_.Exec(input.view())) return false;
+  if (!regex_.ExecView(input_.view())) return false;
   do {
     RecordMatch(regex_, input);
     if (matches) matches->push_back(LastMatch());
@@ -186,21 +242,21 @@ bool TJRegExp::Exec(const StrRef& input, std::vector<StrRef>* matches) {
   return true;
 }
 
-StrRef TJRegExp::Replace(const StrRef& input, const Replacer& replacer) {
+// The replacement loop over the matches of `r`; fill(r, out) appends the replacement of
+// the current match.
+template <class Fill>
+StrRef TJRegExp::ReplaceWith(TRegex& r, const StrRef& input, Fill fill) {
   input_ = input;
+  if (!r.ExecView(input.view())) return input;
   const bool all = global;
-  TRegex r = regex_;  // the loop's own matcher; the compiled program is shared
-  if (!r.Exec(input.view())) return input;
   const std::string_view text = input.view();
   std::string out;
   size_t from = 0;
   do {
     const auto start = static_cast<size_t>(r.MatchPos(0) - 1);
     out.append(text, from, start - from);
-    RecordMatch(r, input);  // the replacer sees this match as the last one
-    const StrRef replacement = replacer(r);
-    RecordMatch(r, input);  // and keeps it, whatever the replacer ran meanwhile
-    out.append(replacement.view());
+    RecordMatch(r, input);
+    fill(r, out);
     from = start + static_cast<size_t>(r.MatchLen(0));
   } while (all && r.ExecNext());
   out.append(text, from);
@@ -208,11 +264,48 @@ StrRef TJRegExp::Replace(const StrRef& input, const Replacer& replacer) {
   return StrRef(out);
 }
 
+StrRef TJRegExp::Replace(const StrRef& input, const Replacer& replacer) {
+  TRegex r = regex_;  // the loop's own matcher; the compiled program is shared
+  return ReplaceWith(r, input, [&](TRegex& match, std::string& out) {
+    const StrRef replacement = replacer(match);  // sees this match as the last one
+    RecordMatch(match, input);  // and keeps it, whatever the replacer ran meanwhile
+    out.append(replacement.view());
+  });
+}
+
+StrRef TJRegExp::ReplaceByTemplate(const StrRef& input, std::string_view tmpl) {
+  return ReplaceWith(regex_, input, [tmpl](TRegex& match, std::string& out) { match.AppendSubstitute(tmpl, out); });
+}
+
 void TJRegExp::Split(const StrRef& input, std::vector<std::string>& pieces, int32_t limit) {
   pieces.clear();
   regex_.Split(input.view(), pieces);
   const size_t keep = static_cast<size_t>(limit < 0 ? kNoLimit : limit);
   if (pieces.size() > keep) pieces.resize(keep);
+}
+
+void TJRegExp::Load(const Value& first, const Value* flags) {
+  if (first.type() == vtRegExp) {
+    regex_.SetExpression(first.text());
+    SetFlags(first.regexp_flags());
+    return;
+  }
+  regex_.SetExpression(ValueToString(first).view());
+  if (!flags) return;
+  const StrRef letters = ValueToString(*flags);
+  if (letters.CharCount() < 4) SetFlags(letters.view());
+}
+
+void TJRegExp::SetFlags(std::string_view letters) {
+  regex_.SetModifier(1, letters.find('i') != std::string_view::npos);
+  global = letters.find('g') != std::string_view::npos;
+  regex_.SetModifier(5, letters.find('m') != std::string_view::npos);
+}
+
+void TJRegExp::Forget() {
+  SetFlags("");
+  input_ = StrRef();
+  ClearMatch();
 }
 
 void TJRegExp::Assign(const TJRegExp& source) {
@@ -236,13 +329,16 @@ TJRegExpObject::TJRegExpObject(BaseEngine* engine, const TJValueList* params)
     singleton_ = WeakPtr<TJObject>(singleton->WeakHandle());
     re_.Regex().SetProgramCache(singleton->Cache());
   }
-  if (params && params->GetCount() > 0) Configure(*params);
+  if (params && params->GetCount() > 0) {
+    const Value flags = params->GetCount() > 1 ? params->GetValue(1) : Value();
+    re_.Load(params->GetValue(0), params->GetCount() > 1 ? &flags : nullptr);
+  }
 }
 
 const ClassInfo& TJRegExpObject::Class() const {
   static const ClassInfo info(&TJObject::BaseClass(),
-      {{"exec", Guarded<RExec>}, {"test", Guarded<RTest>}, {"replace", Guarded<RReplace>},
-       {"split", Guarded<RSplit>}});
+      {{"exec", Guarded<OnObject<DoExec>>}, {"test", Guarded<OnObject<DoTest>>},
+       {"replace", Guarded<OnObject<DoReplace>>}, {"split", Guarded<OnObject<DoSplit>>}});
   return info;
 }
 
@@ -254,6 +350,19 @@ void TJRegExpObject::RegisterConstants() {
   for (int d = 0; d < kDollarMembers; ++d) SetDollar(d, StrRef());
 }
 
+bool TJRegExpObject::Rewrap(const Value& primitive) {
+  std::span<const PropertyMap::Entry> entries = members().entries();
+  if (entries.size() != static_cast<size_t>(kDollarMembers)) return false;
+  for (size_t d = 0; d < entries.size(); ++d)
+    if (entries[d].key.cell() != Dollars().entries()[d].key.cell() || entries[d].removed()) return false;
+  re_.Forget();
+  CopyDollars();  // each "", as a new RegExp has them
+  // Anything but a literal only lets go of the last subject; the compiled pattern stays
+  // for the next literal, which is often the same.
+  if (primitive.type() == vtRegExp) re_.Load(primitive, nullptr);
+  return true;
+}
+
 // The dollar members are the first members unless a script removed one: they are then
 // stored in place, without a look-up.
 void TJRegExpObject::SetDollar(int digit, StrRef text) {
@@ -262,7 +371,7 @@ void TJRegExpObject::SetDollar(int digit, StrRef text) {
   std::span<PropertyMap::Entry> entries = members().entries();
   if (at < entries.size() && entries[at].key.cell() == name.cell() && !entries[at].removed()) {
     Value& v = entries[at].value;
-    if (text.empty() && v.type() == vtString && v.text().empty()) return;
+    if (text.empty() && v.raw_type() == vtString && v.text().empty()) return;
     v = Value::String(std::move(text));
     return;
   }
@@ -277,67 +386,29 @@ StrRef TJRegExpObject::ToString(const Value*) {
   return out;
 }
 
-void TJRegExpObject::Configure(const TJValueList& params) {
-  const Value first = params.GetValue(0);
-  if (first.type() == vtRegExp) {
-    LoadLiteral(first);
-    return;
-  }
-  re_.Regex().SetExpression(ValueToString(first).view());
-  if (params.GetCount() < 2) return;
-  // A flags text of four or more characters is ignored as a whole.
-  const StrRef flags = ValueToString(params.GetValue(1));
-  if (flags.CharCount() < 4) SetFlags(flags.view());
-}
-
-void TJRegExpObject::LoadLiteral(const Value& literal) {
-  re_.Regex().SetExpression(literal.text());
-  SetFlags(literal.regexp_flags());
-}
-
-void TJRegExpObject::SetFlags(std::string_view letters) {
-  re_.Regex().SetModifier(1, letters.find('i') != std::string_view::npos);
-  re_.global = letters.find('g') != std::string_view::npos;
-  re_.Regex().SetModifier(5, letters.find('m') != std::string_view::npos);
-}
-
+// A dollar member past the last sub-match that already holds "" in its place is left as it is.
 void TJRegExpObject::CopyDollars() {
-  for (int d = 0; d < kDollarMembers; ++d) SetDollar(d, re_.SubMatch(d));
+  const int subs = re_.SubMatchCount();
+  const std::span<const PropertyMap::Entry> names = Dollars().entries();
+  for (int d = 0; d < kDollarMembers; ++d) {
+    const auto at = static_cast<size_t>(d);
+    const std::span<PropertyMap::Entry> entries = members().entries();
+    if (d >= subs && at < entries.size() && entries[at].key.cell() == names[at].key.cell()) {
+      const Value& v = entries[at].value;
+      if (v.raw_type() == vtString && v.text().empty()) continue;
+    }
+    SetDollar(d, d < subs ? re_.SubMatch(d) : StrRef());
+  }
 }
 
-void TJRegExpObject::Assign(const TJRegExpObject& source) {
-  re_.Assign(source.re_);
+void TJRegExpObject::ShowMatch(const TJRegExp& source) {
+  re_.Assign(source);
   CopyDollars();
 }
 
-void TJRegExpObject::AfterMatch() {
-  if (auto* singleton = static_cast<TJRegExpObject*>(singleton_.get())) singleton->Assign(*this);
-}
+void TJRegExpObject::Assign(const TJRegExpObject& source) { ShowMatch(source.re_); }
 
-StrRef TJRegExpObject::SuppliedInput() const {
-  auto* singleton = static_cast<TJRegExpObject*>(singleton_.get());
-  return singleton ? singleton->State().Input() : StrRef();
-}
-
-bool TJRegExpObject::ScriptExec(const StrRef& input, std::vector<StrRef>* matches) {
-  const bool found = re_.Exec(input, matches);
-  CopyDollars();
-  if (found) AfterMatch();
-  return found;
-}
-
-bool TJRegExpObject::ScriptTest(const StrRef& input) {
-  const bool found = re_.Exec(input);
-  CopyDollars();
-  AfterMatch();
-  return found;
-}
-
-void TJRegExpObject::ReplaceDone(bool matched) {
-  if (!matched) return;
-  CopyDollars();
-  AfterMatch();
-}
+bool TJRegExpObject::ScriptTest(const StrRef& input) { return DoTest(Runner(*this), input); }
 
 // ---- the singleton ----
 
@@ -351,14 +422,69 @@ bool TJRegExpSingleton::CaseTest(const Value& label, const Value& subject) {
     const StrRef text = ValueToString(subject);
     if (TJObject* obj = label.object(); obj && (obj->ClassFlags() & kRegExpObjectClass))
       return static_cast<TJRegExpObject*>(obj)->ScriptTest(text);
-    LoadLiteral(label);
+    re_.Load(label, nullptr);
     return ScriptTest(text);
   });
+}
+
+// Spares kept by the pool: one for each of the patterns used last.
+constexpr size_t kSpareRegExps = 8;
+
+TJRegExpSingleton::Lease::Lease(TJRegExpSingleton& owner, std::string_view pattern) : owner_(owner) {
+  auto& spare = owner.spare_;
+  auto it = std::find_if(spare.rbegin(), spare.rend(),
+                         [pattern](const std::unique_ptr<TJRegExp>& r) { return r->Regex().Expression() == pattern; });
+  if (it == spare.rend() && (spare.empty() || spare.size() < kSpareRegExps)) {
+    re_ = std::make_unique<TJRegExp>(owner.cache_);
+    return;
+  }
+  if (it == spare.rend()) it = std::prev(spare.rend());  // the one used least recently
+  re_ = std::move(*it);
+  spare.erase(std::next(it).base());
+  re_->Forget();
+}
+
+TJRegExpSingleton::Lease::~Lease() {
+  re_->SetInput(StrRef());  // the subject is not kept alive by a spare
+  owner_.spare_.push_back(std::move(re_));
 }
 
 void TJRegExpSingleton::Reset() {
   Clear();
   re_ = TJRegExp(cache_);
+}
+
+Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, const char* name, TJValueList& params,
+                      int32_t* index) {
+  Value result;
+  const auto* op = std::find_if(std::begin(kOperations), std::end(kOperations),
+                                [name](const NamedOperation& o) { return std::string_view(o.name) == name; });
+  if (op == std::end(kOperations)) return result;
+  const auto on_object = [&](TJObject& re) {
+    GuardedCall([&] { OnObjectOp(op->op, re, params, result); });
+    if (index) *index = RegExpOf(re).State().Index();
+    return result;
+  };
+  if (TJObject* object = regexp.object(); object && (object->ClassFlags() & kRegExpObjectClass))
+    return on_object(*object);
+  BaseEngine* engine = self.Engine();
+  TJRegExpSingleton* singleton = SingletonOf(engine);
+  if (singleton && !static_cast<TJEngine*>(engine)->OnNewObject) {
+    const StrRef pattern = regexp.type() == vtRegExp ? regexp.str() : ValueToString(regexp);
+    TJRegExpSingleton::Lease lease(*singleton, pattern.view());
+    GuardedCall([&] {
+      (*lease).Load(regexp, flags);
+      op->op(Runner(*lease, singleton), self, params, result);
+    });
+    if (index) *index = (*lease).Index();
+    return result;
+  }
+  TJValueList args{regexp};
+  if (flags) args.Add(*flags);
+  const Value made =
+      engine ? engine->Factory().Create("RegExp", &args) : Value::Object(new TJRegExpObject(nullptr, &args));
+  if (TJObject* re = made.object(); re && (re->ClassFlags() & kRegExpObjectClass)) return on_object(*re);
+  return result;
 }
 
 void RegisterRegExp(TJEngine& engine) {

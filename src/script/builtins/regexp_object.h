@@ -33,6 +33,14 @@ public:
   const StrRef& Input() const { return input_; }
   void SetInput(StrRef input) { input_ = std::move(input); }
 
+  // Pattern and flags as `new RegExp(first [, flags])` takes them: a literal brings its own
+  // flags; a flags text of four or more characters is ignored as a whole.
+  void Load(const Value& first, const Value* flags);
+  // Flags i, g and m: each letter present sets its flag, each absent clears it.
+  void SetFlags(std::string_view letters);
+  // Back to a new RegExp's state before Load: no input, no match, no flags.
+  void Forget();
+
   // Searches `input` and records the first match and, with the global flag, every later
   // one; `matches` (when given) receives their whole-match texts. The answer is that of
   // the first search; a failed search leaves the last recorded match as it was.
@@ -44,6 +52,8 @@ public:
   // runs its own copy of the matcher, so a replacer that uses this object again cannot
   // disturb it; afterwards the state describes the last match replaced.
   StrRef Replace(const StrRef& input, const Replacer& replacer);
+  // The same with a replacement template ("$1", "$&", ...), which runs no script.
+  StrRef ReplaceByTemplate(const StrRef& input, std::string_view tmpl);
   // The pieces of `input` between matches, at most `limit` of them (negative: no limit).
   void Split(const StrRef& input, std::vector<std::string>& pieces, int32_t limit);
 
@@ -64,6 +74,9 @@ public:
   StrRef SubMatch(int n) const;
 
 private:
+  template <class Fill>
+  StrRef ReplaceWith(TRegex& r, const StrRef& input, Fill fill);
+
   struct Span {
     int32_t pos = -1;  // 0-based byte offset into matched_, -1 when the part did not match
     int32_t len = 0;
@@ -88,6 +101,9 @@ public:
   PublishedProperties* Published() override { return &props_; }
   // The dollar members "$0" to "$9", each "".
   void RegisterConstants() override;
+  // A wrapper of a regexp literal becomes a new RegExp of another literal (of none, for
+  // anything else), while its only members are its dollar members.
+  bool Rewrap(const Value& primitive) override;
   // "/" + source + "/" and the flags i, g, m in that order.
   StrRef ToString(const Value*) override;
 
@@ -95,27 +111,22 @@ public:
   // Copies the other object's state and refreshes the dollar members.
   void Assign(const TJRegExpObject& source);
 
-  // The script's exec and test: the search runs, the dollar members take the sub-matches
-  // ("" past the last), and the singleton is told (exec: on success).
-  bool ScriptExec(const StrRef& input, std::vector<StrRef>* matches);
+  // The script's test: the search runs, the dollar members take the sub-matches ("" past
+  // the last), and the singleton is told.
   bool ScriptTest(const StrRef& input);
-  // exec() without an argument: the singleton's input, else "".
-  StrRef SuppliedInput() const;
-  // After a replace: the dollar members and the singleton describe the last match.
-  void ReplaceDone(bool matched);
-
-protected:
-  // Pattern and flags of a regular-expression literal.
-  void LoadLiteral(const Value& literal);
-  void SetFlags(std::string_view letters);
+  // The engine's singleton, which shows this object's matches; nil for the singleton itself.
+  TJRegExpObject* Singleton() const { return static_cast<TJRegExpObject*>(singleton_.get()); }
   // "$0" to "$9" from the last match: sub-match d, or "" past the last.
   void CopyDollars();
-  void AfterMatch();
+  // Takes the pattern, flags, input and last match of `source` and refreshes the dollar
+  // members: how the singleton shows a match.
+  void ShowMatch(const TJRegExp& source);
+
+protected:
 
   TJRegExp re_;
 
 private:
-  void Configure(const TJValueList& params);
   void SetDollar(int digit, StrRef text);
 
   WeakPtr<TJObject> singleton_;  // nil for the singleton itself and without an engine
@@ -129,6 +140,23 @@ public:
   explicit TJRegExpSingleton(BaseEngine* engine);
   const std::shared_ptr<RegexProgramCache>& Cache() const { return cache_; }
 
+  // A RegExp that no script can see, for the pattern of a String method given as text or
+  // literal: taken from a pool (a replacement function may need another meanwhile), in the
+  // state of a new RegExp, and given back when the lease ends. The pool keeps a few, one a
+  // pattern, so a pattern used again finds its compiled program in place.
+  class Lease {
+  public:
+    Lease(TJRegExpSingleton& owner, std::string_view pattern);
+    ~Lease();
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    TJRegExp& operator*() const { return *re_; }
+
+  private:
+    TJRegExpSingleton& owner_;
+    std::unique_ptr<TJRegExp> re_;
+  };
+
   // RegExpSingleton.
   TJObject& Object() override { return *this; }
   bool CaseTest(const Value& label, const Value& subject) override;
@@ -136,7 +164,16 @@ public:
 
 private:
   std::shared_ptr<RegexProgramCache> cache_;
+  std::vector<std::unique_ptr<TJRegExp>> spare_;
 };
+
+// The RegExp methods by name ("exec", "test", "replace", "split") on `regexp` (a RegExp
+// object, else a pattern with `flags` when given) with `params` (the subject first); `index`
+// receives the byte offset of the RegExp's last match afterwards. A pattern runs on a
+// transient RegExp when the engine has a singleton and watches no new objects, else on a
+// new RegExp object. Undefined when no RegExp can be made.
+Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, const char* name, TJValueList& params,
+                      int32_t* index = nullptr);
 
 // The String methods that work through a RegExp: match, replace, search and split.
 void StringMatch(TJObject& self, TJValueList& params, Value& result);

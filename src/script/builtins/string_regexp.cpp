@@ -14,26 +14,13 @@ namespace {
 // Argument i, undefined when there is none.
 Value Arg(const TJValueList& params, int32_t i) { return i < params.GetCount() ? params.GetValue(i) : Value(); }
 
-// The RegExp object given first, or a new one made from the pattern and, when `flags`
-// is given, those flags.
-Value RegExpFor(TJObject& self, const Value& first, const Value* flags) {
-  if (ValueIsRegExpObject(first)) return first;
-  TJValueList args{first};
-  if (flags) args.Add(*flags);
-  if (BaseEngine* engine = self.Engine()) return engine->Factory().Create("RegExp", &args);
-  return Value::Object(new TJRegExpObject(nullptr, &args));
-}
-
-// Runs the RegExp's method `name` on the string with the further arguments.
-Value RunOn(TJObject& self, const Value& regexp, const char* name, std::initializer_list<Value> more) {
-  TJObject* re = regexp.object();
-  NativeMethod method = re ? re->Class().FindMethod(name) : nullptr;
-  Value result;
-  if (!method) return result;
+// Runs the RegExp method `name` of `regexp` (or of a RegExp made from it and the flags, when
+// given) on the string with the further arguments.
+Value RunOn(TJObject& self, const Value& regexp, const Value* flags, const char* name,
+            std::initializer_list<Value> more, int32_t* index = nullptr) {
   TJValueList params{Value::String(static_cast<TJStringObject&>(self).Text())};
   for (const Value& v : more) params.Add(v);
-  method(*re, params, result);
-  return result;
+  return RunRegExpMethod(self, regexp, flags, name, params, index);
 }
 
 }  // namespace
@@ -44,8 +31,7 @@ void StringMatch(TJObject& self, TJValueList& params, Value& result) {
   result = Value::Null();
   if (params.GetCount() == 0) return;
   const Value flags = Arg(params, 1);
-  const Value re = RegExpFor(self, params.GetValue(0), params.GetCount() > 1 ? &flags : nullptr);
-  result = RunOn(self, re, "exec", {});
+  result = RunOn(self, params.GetValue(0), params.GetCount() > 1 ? &flags : nullptr, "exec", {});
 }
 
 // replace(re, replacement) or replace(pattern [, flags], replacement): the RegExp's
@@ -55,9 +41,9 @@ void StringReplace(TJObject& self, TJValueList& params, Value& result) {
   const int32_t n = params.GetCount();
   if (n == 0) return;
   const Value flags = Arg(params, 1);
-  const Value re = RegExpFor(self, params.GetValue(0), n > 2 ? &flags : nullptr);
   const int32_t at = ValueIsRegExpObject(params.GetValue(0)) || n < 3 ? 1 : 2;
-  result = RunOn(self, re, "replace", {at < n ? params.GetValue(at) : Value::String(StrRef())});
+  result = RunOn(self, params.GetValue(0), n > 2 ? &flags : nullptr, "replace",
+                 {at < n ? params.GetValue(at) : Value::String(StrRef())});
 }
 
 // search(re) or search(pattern [, flags]): the byte offset of the match (of the last one
@@ -66,10 +52,11 @@ void StringSearch(TJObject& self, TJValueList& params, Value& result) {
   result = Value::Integer(-1);
   if (params.GetCount() == 0) return;
   const Value flags = Arg(params, 1);
-  const Value re = RegExpFor(self, params.GetValue(0), params.GetCount() > 1 ? &flags : nullptr);
+  int32_t index = -1;
   // A failed search leaves the RegExp's index at its last match: that is no answer here.
-  if (RunOn(self, re, "exec", {}).type() == vtNull) return;
-  result = Value::Integer(static_cast<TJRegExpObject*>(re.object())->State().Index());
+  if (RunOn(self, params.GetValue(0), params.GetCount() > 1 ? &flags : nullptr, "exec", {}, &index).type() == vtNull)
+    return;
+  result = Value::Integer(index);
 }
 
 // split(re [, limit]) or split(pattern [, flags] [, limit]): the RegExp's split of the
@@ -82,13 +69,13 @@ void StringSplit(TJObject& self, TJValueList& params, Value& result) {
   const Value second = Arg(params, 1);
   const bool regexp = ValueIsRegExpObject(first);
   const bool second_is_limit = regexp || (n > 1 && ValueIsNumeric(second));
-  const Value re = RegExpFor(self, first, n > 1 && !second_is_limit ? &second : nullptr);
+  const Value* flags = n > 1 && !second_is_limit ? &second : nullptr;
   if (second_is_limit && n > 1) {
-    result = RunOn(self, re, "split", {second});
+    result = RunOn(self, first, flags, "split", {second});
   } else if (n > 2) {
-    result = RunOn(self, re, "split", {params.GetValue(2)});
+    result = RunOn(self, first, flags, "split", {params.GetValue(2)});
   } else {
-    result = RunOn(self, re, "split", {});
+    result = RunOn(self, first, flags, "split", {});
   }
 }
 

@@ -347,17 +347,20 @@ void TJEngine::WritePlace(Place& place, const Value& v) {
   Fail(ScriptError::NeedFunctionOrObject);
 }
 
-// s.m(...) on a primitive string, where m is a native method of the String class itself:
-// the native runs on a wrapper the engine keeps for this, so a method call in a loop makes
-// no object and no function value. The wrapper is reused only while nothing else holds it
-// and it has no members of its own. False leaves the call to the general path: while a
+// s.m(...) on a primitive string (or /re/.m(...) on a regexp literal), where m is a native
+// method of the String (RegExp) class itself: the native runs on a wrapper the engine keeps
+// for this, so a method call in a loop makes no object and no function value. The wrapper
+// is reused only while nothing else holds it and it has no members of its own (beyond those
+// every new object of its class has). False leaves the call to the general path: while a
 // hook watches new objects, or for a property or a method every object has.
-bool TJEngine::CallStringNative(const Value& text, const StrRef& name, const TJExpr* args_expr, Value& result) {
+bool TJEngine::CallPrimitiveNative(const Value& primitive, const StrRef& name, const TJExpr* args_expr,
+                                   Value& result) {
   if (OnNewObject || TJObject::BaseClass().FindMethod(name.view())) return false;
-  Value wrapper = std::move(string_wrapper_);
+  Value& slot = primitive.type() == vtString ? string_wrapper_ : regexp_wrapper_;
+  Value wrapper = std::move(slot);
   TJObject* obj = wrapper.object();
-  if (!obj || obj->refs != 1 || obj->Dead() || !obj->Rewrap(text)) {
-    wrapper = WrapPrimitive(text);
+  if (!obj || obj->refs != 1 || obj->Dead() || !obj->Rewrap(primitive)) {
+    wrapper = WrapPrimitive(primitive);
     obj = wrapper.object();
     if (!obj) return false;
   }
@@ -369,7 +372,7 @@ bool TJEngine::CallStringNative(const Value& text, const StrRef& name, const TJE
       wrapper.object()->Rewrap(Value::String(StrRef()));  // keeps no text alive
       slot = std::move(wrapper);
     }
-  } keep{string_wrapper_, wrapper};
+  } keep{slot, wrapper};
   const NativeMethod fn = obj->Class().FindMethod(name.view());
   if (!fn || (obj->Published() && obj->Published()->Has(name.view()))) return false;
   TJValueList args;
@@ -384,9 +387,9 @@ Value TJEngine::CallMethod(const TJExpr* e) {
   GuardStack();
   Value base = Evaluate(e->Left);
   if (failing_) return base;
-  if (base.type() == vtString) {
+  if (base.type() == vtString || base.type() == vtRegExp) {
     Value result;
-    if (CallStringNative(base, *e->Right->Name, e->Third, result)) return result;
+    if (CallPrimitiveNative(base, *e->Right->Name, e->Third, result)) return result;
   }
   // A primitive is wrapped once: its method is bound to the very object that is this.
   Value self = base.type() == vtFunction ? Value() : WrapPrimitive(base);

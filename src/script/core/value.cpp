@@ -53,12 +53,6 @@ Value Value::RegExp(StrRef source, std::string_view flags) {
   return v;
 }
 
-std::string_view Value::text() const {
-  if (t_ == vtString) return u_.rc ? std::string_view(static_cast<Str*>(u_.rc)->data(), static_cast<Str*>(u_.rc)->len) : std::string_view();
-  if (t_ == vtRegExp) return static_cast<RegExpRep*>(u_.rc)->source.view();
-  return {};
-}
-
 StrRef Value::str() const {
   if (t_ == vtString) {
     if (u_.rc) ++u_.rc->refs;

@@ -207,6 +207,15 @@ inline void Value::Swap(Value& o) noexcept {
   std::swap(u_, o.u_);
 }
 
+inline std::string_view Value::text() const {
+  if (t_ == vtString) {
+    const auto* s = static_cast<const Str*>(u_.rc);
+    return s ? std::string_view(s->data(), s->len) : std::string_view();
+  }
+  if (t_ == vtRegExp) return static_cast<RegExpRep*>(u_.rc)->source.view();
+  return {};
+}
+
 inline Value Value::Double(double d) {
   if (d != d) return NaN();
   if (d - d != 0) return Infinity(d < 0);  // only infinities fail x - x == 0 here

@@ -1,6 +1,7 @@
 // TJValueList: counted and weak slots, index checks, and sorting of a snapshot.
 #include "script/core/value_list.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/list_sort.h"
@@ -83,7 +84,18 @@ void TJValueList::Assign(const TJValueList* source) {
 
 void TJValueList::Sort(const ValueCompare& compare, uint8_t sort_type) {
   if (items_.size() < 2) return;
+  const auto cmp = [&compare](const Value& a, const Value& b) { return compare(a, b); };
   std::vector<Value> snapshot = items_;
+  const bool weak = std::any_of(snapshot.begin(), snapshot.end(),
+                                [](const Value& v) { return v.raw_type() == vtInternalWeak; });
+  if (!weak) {
+    // The values themselves are sorted: one copy of the list, whose slots are 16 bytes.
+    SortByType(snapshot, sort_type, cmp);
+    items_.swap(snapshot);
+    return;
+  }
+  // Weak slots are compared as the objects they name but committed as weak slots: the
+  // resolved values are sorted with their original positions.
   std::vector<int32_t> order(snapshot.size());
   std::vector<Value> resolved;
   resolved.reserve(snapshot.size());
@@ -92,7 +104,7 @@ void TJValueList::Sort(const ValueCompare& compare, uint8_t sort_type) {
     resolved.push_back(Resolve(snapshot[i]));
   }
   SortByType(order, sort_type, [&](int32_t a, int32_t b) {
-    return compare(resolved[static_cast<size_t>(a)], resolved[static_cast<size_t>(b)]);
+    return cmp(resolved[static_cast<size_t>(a)], resolved[static_cast<size_t>(b)]);
   });
   std::vector<Value> sorted;
   sorted.reserve(order.size());

@@ -70,6 +70,8 @@ TRegex::TRegex(const TRegex& other)
       program_(other.program_),
       cache_(other.cache_),
       input_(other.input_),
+      input_view_(other.input_view_),
+      owns_input_(other.owns_input_),
       has_input_(other.has_input_),
       state_(std::make_unique<RegexMatchState>(*other.state_)),
       last_error_(other.last_error_),
@@ -163,6 +165,17 @@ void TRegex::ClearMatches() { state_->ClearMatches(); }
 
 void TRegex::SetInputString(std::string_view input) {
   input_.assign(input);
+  owns_input_ = true;
+  input_view_ = {};
+  has_input_ = true;
+  ClearMatches();
+  state_->ForgetSubject();
+}
+
+void TRegex::SetInputView(std::string_view input) {
+  input_.clear();
+  owns_input_ = false;
+  input_view_ = input;
   has_input_ = true;
   ClearMatches();
   state_->ForgetSubject();

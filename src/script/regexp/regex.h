@@ -167,11 +167,16 @@ public:
   void SetProgramCache(std::shared_ptr<RegexProgramCache> cache) { cache_ = std::move(cache); }
 
   // The subject. Setting it clears the sub-matches.
-  const std::string& InputString() const { return input_; }
+  std::string_view InputString() const { return owns_input_ ? std::string_view(input_) : input_view_; }
   void SetInputString(std::string_view input);
+  // The same without a copy: the caller keeps the text alive and unchanged until the input
+  // is set again (a script string held beside this object).
+  void SetInputView(std::string_view input);
 
   // Sets the input and finds the first match.
   bool Exec(std::string_view input);
+  // Sets the input with SetInputView and finds the first match.
+  bool ExecView(std::string_view input);
   // The first match starting at 1-based byte `offset` or later (in script mode at the
   // first character start from there). 0 or less raises 1006; beyond length + 1 is false.
   bool ExecPos(int offset = 1);
@@ -195,6 +200,8 @@ public:
   // The replacement text for the current match: "$&", "$n", "${n}", "${&}" and "${}"
   // insert sub-match texts; a backslash copies the next character.
   std::string Substitute(std::string_view tmpl);
+  // The same appended to `out`.
+  void AppendSubstitute(std::string_view tmpl, std::string& out);
   // Appends the pieces of `input` between matches to `pieces`.
   void Split(std::string_view input, std::vector<std::string>& pieces);
 
@@ -214,6 +221,8 @@ private:
   std::shared_ptr<const RegexProgram> program_;
   std::shared_ptr<RegexProgramCache> cache_;
   std::string input_;
+  std::string_view input_view_;  // the subject when it is not owned
+  bool owns_input_ = true;
   bool has_input_ = false;
   std::unique_ptr<RegexMatchState> state_;
   mutable int last_error_ = 0;

@@ -596,9 +596,10 @@ bool TRegex::ExecPos(int offset) {
   const RegexProgram& program = EnsureProgram();
   if (!has_input_) Error(reeNoInputStringSpecified);
   if (offset < 1) Error(reeOffsetMustBeGreaterThen0);
-  if (static_cast<size_t>(offset) > input_.size() + 1) return false;
-  if (input_.size() > kRegexMaxSubject) Error(reeMatchTooComplex);
-  switch (RegexSearch(program, input_, static_cast<size_t>(offset - 1), *state_)) {
+  const std::string_view subject = InputString();
+  if (static_cast<size_t>(offset) > subject.size() + 1) return false;
+  if (subject.size() > kRegexMaxSubject) Error(reeMatchTooComplex);
+  switch (RegexSearch(program, subject, static_cast<size_t>(offset - 1), *state_)) {
     case SearchOutcome::Match:
       return true;
     case SearchOutcome::NoMatch:
@@ -621,13 +622,19 @@ bool TRegex::Exec(std::string_view input) {
   return ExecPos(1);
 }
 
+bool TRegex::ExecView(std::string_view input) {
+  SetInputView(input);
+  return ExecPos(1);
+}
+
 bool TRegex::ExecNext() {
   const RegexMatchState& st = *state_;
   if (!has_input_ || st.start[0] == kRegexNone || st.end[0] == kRegexNone) Error(reeExecNextWithoutExec);
+  const std::string_view subject = InputString();
   size_t next = st.end[0];
   if (st.end[0] == st.start[0]) {
-    const bool wide = settings_.script_mode && next + 1 < input_.size() &&
-                      is_cp932_lead(static_cast<unsigned char>(input_[next]));
+    const bool wide = settings_.script_mode && next + 1 < subject.size() &&
+                      is_cp932_lead(static_cast<unsigned char>(subject[next]));
     next += wide ? 2 : 1;
   }
   return ExecPos(static_cast<int>(next + 1));
@@ -635,8 +642,9 @@ bool TRegex::ExecNext() {
 
 int TRegex::SubExprMatchCount() const {
   if (!has_input_) return -1;
-  for (int n = kSubMatches - 1; n > 0; --n)
-    if (MatchPos(n) >= 0) return n;
+  const RegexMatchState& st = *state_;
+  for (size_t n = kSubMatches - 1; n > 0; --n)
+    if (st.start[n] != kRegexNone && st.end[n] != kRegexNone && st.end[n] >= st.start[n]) return static_cast<int>(n);
   return 0;
 }
 
@@ -662,7 +670,7 @@ int TRegex::MatchLen(int n) const {
 std::string_view TRegex::MatchView(int n) const {
   const int pos = MatchPos(n);
   if (pos < 0) return {};
-  return std::string_view(input_).substr(static_cast<size_t>(pos - 1), static_cast<size_t>(MatchLen(n)));
+  return InputString().substr(static_cast<size_t>(pos - 1), static_cast<size_t>(MatchLen(n)));
 }
 
 }  // namespace kestrin::script

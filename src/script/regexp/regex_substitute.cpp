@@ -42,9 +42,14 @@ size_t ReadReference(std::string_view t, size_t k, int* group) {
 }  // namespace
 
 std::string TRegex::Substitute(std::string_view tmpl) {
+  std::string out;
+  AppendSubstitute(tmpl, out);
+  return out;
+}
+
+void TRegex::AppendSubstitute(std::string_view tmpl, std::string& out) {
   EnsureProgram();
   if (!has_input_) Error(reeNoInputStringSpecified);
-  std::string out;
   const auto char_len = [&](size_t k) {
     return settings_.script_mode && is_cp932_lead(static_cast<unsigned char>(tmpl[k])) && k + 1 < tmpl.size() ? 2 : 1;
   };
@@ -67,7 +72,6 @@ std::string TRegex::Substitute(std::string_view tmpl) {
     out.append(tmpl, k, len);
     k += len;
   }
-  return out;
 }
 
 void TRegex::Split(std::string_view input, std::vector<std::string>& pieces) {
@@ -75,13 +79,14 @@ void TRegex::Split(std::string_view input, std::vector<std::string>& pieces) {
     pieces.emplace_back(input);
     return;
   }
+  const std::string_view subject = InputString();
   size_t from = 0;
   do {
     const size_t start = static_cast<size_t>(MatchPos(0) - 1);
-    pieces.emplace_back(input_, from, start - from);
+    pieces.emplace_back(subject.substr(from, start - from));
     from = start + static_cast<size_t>(MatchLen(0));
   } while (ExecNext());
-  pieces.emplace_back(input_, from);
+  pieces.emplace_back(subject.substr(from));
 }
 
 bool ExecRegex(std::string_view pattern, std::string_view input) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "script/core/errors.h"
@@ -159,6 +160,28 @@ TEST(Lifetime, WeakHoldersReadNothingAfterDeath) {
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(fn.function()->BoundObject(), nullptr);
   EXPECT_EQ(scope.GetThis(), nullptr);
+  EXPECT_EQ(list.GetValue(0).type(), vtUndefined);
+}
+
+// Sorting compares a weak slot as its object, and the slot stays weak in its new place.
+TEST(Lifetime, SortedWeakSlotsStayWeak) {
+  int destroyed = 0;
+  Value o = Value::Object(new CountedObject(nullptr, &destroyed));
+  TJValueList list{Value::Integer(3)};
+  list.Add(o, false);
+  list.AddInteger(1);
+  std::vector<std::string> kinds;
+  list.Sort([&](const Value& a, const Value& b) {
+    if (a.type() == vtObject || b.type() == vtObject) kinds.push_back("object");
+    const int32_t x = a.type() == vtObject ? 0 : a.integer(), y = b.type() == vtObject ? 0 : b.integer();
+    return x < y ? -1 : x > y ? 1 : 0;
+  }, 1);
+  EXPECT_FALSE(kinds.empty());
+  EXPECT_EQ(list.GetValue(0).object(), o.object());
+  EXPECT_EQ(list.GetValue(1).integer(), 1);
+  EXPECT_EQ(list.GetValue(2).integer(), 3);
+  o = Value();
+  EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(list.GetValue(0).type(), vtUndefined);
 }
 

@@ -47,6 +47,33 @@ TEST_F(AnalysisWindowsTest, OscWindowSortsTheFilesLoadsReferencesAndRunsNothingW
   EXPECT_EQ(current_image().NoImageFlag, 1);  // no file was loaded
 }
 
+// A reference file with a cell that is no number: the message box names the file, the line
+// (blank lines counted) and the field; the references before it stay and the grid shows them.
+TEST_F(AnalysisWindowsTest, OscReferenceFileThatDoesNotReadNamesTheFileLineAndField) {
+  auto& osc = form<app::TfrmOscAna>();
+  struct Case {
+    const char* text;
+    const char* message;
+    size_t read;  // references before the bad line
+  };
+  const Case cases[] = {
+      {"1,10.5,20.25,300\r\n\r\n2,11,21\r\n", ", line 3, field 4 (intensity): '' is not a valid integer value.", 1},
+      {"1,10.5,20.25,300\r\n2,1l,21,12\r\n", ", line 2, field 2 (x): '1l' is not a valid floating point value.", 1},
+      {"No,x,y,I\r\n1,10.5,20.25,300\r\n", ", line 1, field 2 (x): 'x' is not a valid floating point value.", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string name = dir_.file("ref.csv");
+    ASSERT_TRUE(write_file_bytes(name, c.text));
+    dialogs_.answerFile(name, 1);
+    osc.pbtnSpotList->click();
+    ASSERT_EQ(dialogs_.questions().back().kind, "message");
+    EXPECT_EQ(dialogs_.questions().back().text, name + c.message);
+    EXPECT_EQ(state().spot_reference.size(), c.read);
+    EXPECT_EQ(osc.sgridSpotReference->rowCount(), int(std::max<size_t>(c.read, 1)) + 1);
+  }
+}
+
 TEST_F(AnalysisWindowsTest, SpotWindowListsASearchAndSelectsFromCodeWithoutItsHandler) {
   dialogs_.answerFile(write_ring_image("ring.img"), 1);
   click_menu("File", "Load Image");

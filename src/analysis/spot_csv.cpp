@@ -153,15 +153,24 @@ void load_spot_reference(const std::string& file_name) {
   std::vector<SpotReference>& refs = state().spot_reference;
   refs.clear();
   TextReader reader = open_text(file_name);
-  while (!reader.eof() && refs.size() < size_t(kMaxLoadedSpots)) {
+  for (int32_t line_number = 1; !reader.eof() && refs.size() < size_t(kMaxLoadedSpots); ++line_number) {
     const std::string line = reader.next_line();
     if (blank(line)) continue;
     const std::vector<std::string> cells = split_comma_text(line);
-    auto at = [&](size_t i) { return i < cells.size() ? std::string_view(cells[i]) : std::string_view(); };
+    // A cell that does not convert names where it stands: the file, the line and the field.
+    auto convert = [&](size_t i, const char* field, auto to_number) {
+      const std::string_view text = i < cells.size() ? std::string_view(cells[i]) : std::string_view();
+      try {
+        return to_number(text);
+      } catch (const ConversionError& e) {
+        throw ConversionError(Format("%s, line %d, field %d (%s): %s",
+                                     {file_name, line_number, int32_t(i + 1), field, std::string(e.what())}));
+      }
+    };
     SpotReference r;
-    r.x = StrToFloat(at(1));
-    r.y = StrToFloat(at(2));
-    r.intensity = StrToInt(at(3));
+    r.x = convert(1, "x", StrToFloat);
+    r.y = convert(2, "y", StrToFloat);
+    r.intensity = convert(3, "intensity", StrToInt);
     refs.push_back(r);
   }
 }

@@ -23,7 +23,9 @@ void load_spot_csv(const std::string& file_name);
 // Empties the reference list of the oscillation batch, then reads one reference per line
 // (no header, at most kMaxLoadedSpots): x and y from cells 1 and 2, the intensity from cell
 // 3 by StrToInt. Blank lines are skipped; a cell that is not a number raises its conversion
-// error (the references read before it stay); a file that cannot be read raises EInOutError.
+// error, prefixed with the file's name, the line's number and the field's (counted from 1)
+// and name (the references read before it stay); a file that cannot be read raises
+// EInOutError.
 void load_spot_reference(const std::string& file_name);
 
 }  // namespace kestrin

@@ -146,6 +146,18 @@ void set_spot_count(SpotList& list, int32_t n) {
   list.SpotCount = int32_t(count);
 }
 
+void set_found_spot(SpotList& list, size_t i, double x, double y, double intensity) {
+  list.SpotX[i] = x;
+  list.SpotY[i] = y;
+  list.SpotIntensity[i] = intensity;
+  SpotRecord& r = list.SpotRecords[i] = SpotRecord{};
+  r.index = int32_t(i);
+  r.x = x;
+  r.y = y;
+  // The record holds the intensity as a 32-bit integer: a value beyond that range is held at its edge.
+  r.intensity = std::isfinite(intensity) ? Round(std::clamp(intensity, -2147483648.0, 2147483647.0)) : 0;
+}
+
 void keep_spots(SpotList& list, const std::vector<uint8_t>& deleted) {
   size_t kept = 0;
   for (size_t i = 0; i < size_t(list.SpotCount); ++i) {
@@ -153,6 +165,7 @@ void keep_spots(SpotList& list, const std::vector<uint8_t>& deleted) {
     list.SpotX[kept] = list.SpotX[i];
     list.SpotY[kept] = list.SpotY[i];
     list.SpotIntensity[kept] = list.SpotIntensity[i];
+    list.SpotRecords[kept] = list.SpotRecords[i];
     ++kept;
   }
   set_spot_count(list, int32_t(kept));

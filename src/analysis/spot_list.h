@@ -29,7 +29,11 @@ std::vector<uint8_t> duplicate_pass(std::span<const double> x, std::span<const d
 
 // Sets the spot count: the three arrays take n entries, the records at least n.
 void set_spot_count(SpotList& list, int32_t n);
-// Keeps the spots whose flag is 0, in their order.
+// Spot i (below the count) becomes a found spot: its position and intensity in the three
+// arrays, and a fresh record with them, so that the analyses of the spot-analysis window
+// work on the spot found and not on what an earlier list left in the record.
+void set_found_spot(SpotList& list, size_t i, double x, double y, double intensity);
+// Keeps the spots whose flag is 0, in their order; the records move with their spots.
 void keep_spots(SpotList& list, const std::vector<uint8_t>& deleted);
 
 // The duplicate filter over the whole list; the batch markers stay.

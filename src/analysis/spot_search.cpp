@@ -216,9 +216,7 @@ FoundSpots search(const SpotScan& scan) {
 
 void put_spots(SpotList& list, size_t from, const FoundSpots& f) {
   set_spot_count(list, int32_t(from + f.x.size()));
-  std::copy(f.x.begin(), f.x.end(), list.SpotX.begin() + ptrdiff_t(from));
-  std::copy(f.y.begin(), f.y.end(), list.SpotY.begin() + ptrdiff_t(from));
-  std::copy(f.intensity.begin(), f.intensity.end(), list.SpotIntensity.begin() + ptrdiff_t(from));
+  for (size_t k = 0; k < f.x.size(); ++k) set_found_spot(list, from + k, f.x[k], f.y[k], f.intensity[k]);
 }
 
 SpotScan scan_of(int32_t s, int32_t b, double ratio, double tolerance, int32_t d, int32_t x0, int32_t y0, int32_t x1,

@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "app/form_colours.h"
+#include "app/number_font.h"
 #include "app/panel_button.h"
 #include "platform/gui/list_controls.h"
 #include "platform/gui/qt_convert.h"
@@ -31,6 +32,8 @@ TfrmLog::TfrmLog(TComponent* owner) : TForm(owner) {
   memLog->setReadOnly(true);
   memLog->setScrollBars(ssVertical);
   memLog->setColor(kEditColour);
+  memLog->font()->setName(kNumberFont);
+  memLog->font()->setSize(kNumberFontSize);
   pbtnClearLog = make_panel_button(this, std::string(frmLog::pbtnClearLog.control), "Clear Log", 8, 324, 89, 28);
   pbtnClearLog->setAnchors(setOf({akLeft, akBottom}));
   pbtnClearLog->OnClick = [this](TComponent*) { pbtnClearLogClick(); };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/number_font.h"
 #include "app/panel_button.h"
 #include "platform/gui/form.h"
 #include "platform/gui/list_controls.h"
@@ -14,9 +15,9 @@
 
 namespace kestrin::app {
 
-// The list's font as designed: fixed-pitch, so the rows' columns line up under the heading.
-// The printed list takes the list's font too.
-inline constexpr const char* kPeakListFont = "ＭＳ ゴシック";
+// The list's font: fixed-pitch, so the rows' columns line up under the heading, and one in
+// which the numbers' points read as points. The printed list takes the list's font too.
+inline constexpr const char* kPeakListFont = kNumberFont;
 inline constexpr int kPeakListFontSize = 10;
 
 class TfrmPeak : public kgui::TForm {

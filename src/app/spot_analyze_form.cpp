@@ -54,7 +54,7 @@ void TfrmSpotAnalyze::createBackgroundGroup(ToolFormBuilder& b) {
   b.label(g, "to", 216, 46);
   edtShikii2 = b.edit(g, frmSpotAnalyze::edtShikii2, 240, 46, 50);
   pbtnCalc = b.button(g, frmSpotAnalyze::pbtnCalc, "B.G. Calculate", 160, 74, 130);
-  pbtnCalc->OnClick = [](TComponent*) { spot_bg_calculate_command(); };
+  pbtnCalc->OnClick = [](TComponent*) { spot_bg_calculate_click(); };
 }
 
 void TfrmSpotAnalyze::createTwoThetaGroup(ToolFormBuilder& b) {

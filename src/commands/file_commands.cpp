@@ -1,9 +1,12 @@
 // The file commands: dialog preparation, the call and the recorded script line.
 #include "commands/file_commands.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "base/convert.h"
 #include "base/paths.h"
@@ -14,6 +17,7 @@
 #include "image/files/param_file.h"
 #include "image/files/pattern_files.h"
 #include "image/files/pattern_reader.h"
+#include "image/files/pattern_writer.h"
 #include "image/files/peak_list_procs.h"
 #include "image/image_loader.h"
 #include "image/image_store.h"
@@ -46,7 +50,7 @@ namespace {
 enum class Kind { kOpen, kSave };
 
 // Step 1 of the image, pattern and mask commands: the whole preparation is replaced.
-FileDialogSetup prepare(Kind kind, FileSlot slot, const char* filter) {
+FileDialogSetup prepare(Kind kind, FileSlot slot, const std::string& filter) {
   const FileDialogs& d = file_dialogs();
   FileDialogSetup s = kind == Kind::kOpen ? d.open_state() : d.save_state();
   s.must_exist = kind == Kind::kOpen;
@@ -81,11 +85,74 @@ std::string run_param_dialog(Kind kind) {
   return run(kind, s);
 }
 
-// The extension each filter index of the pattern save dialog (kPatternSaveFilter) names.
+// The forms of kPatternSaveFilter in its order: filter index i (from 1) names entry i - 1,
+// whose extension a name without one takes.
+struct PatternSaveForm {
+  const char* text;
+  const char* pattern;
+  const char* ext;
+};
+constexpr PatternSaveForm kPatternSaveForms[] = {
+    {"nax format (*.t)", "*.t", ".t"},          {"xy format (*.xy)", "*.XY", ".xy"},
+    {"Rietan format (*.rie)", "*.RIE", ".rie"}, {"Wpp format (*.wpp)", "*.WPP", ".wpp"},
+    {"Rigaku format (*.raw)", "*.RAW", ".raw"}, {"pixel-intensity list(*.pil)", "*.PIL", ".pil"},
+    {"CSV format (*.csv)", "*.CSV", ".csv"},    {"Sectoring format (*.sec)", "*.SEC", ".sec"},
+    {"NPD format (*.npd)", "*.NPD", ".npd"},
+};
+constexpr int kPatternSaveFormCount = int(std::size(kPatternSaveForms));
+
 std::string_view pattern_save_extension(int index) {
-  static const char* const kExtensions[] = {".t", ".xy", ".rie", ".wpp", ".raw", ".pil", ".csv", ".sec", ".npd"};
-  if (index < 1 || index > 9) return {};
-  return kExtensions[index - 1];
+  if (index < 1 || index > kPatternSaveFormCount) return {};
+  return kPatternSaveForms[index - 1].ext;
+}
+
+// The filter indexes of kPatternSaveFilter whose form the current pattern's kind can be
+// saved in; all of them without a pattern (the writer then says there is none).
+std::vector<int> offered_pattern_forms() {
+  const NaxPattern& pattern = state().nax_pattern;
+  std::vector<int> offered;
+  for (int i = 1; i <= kPatternSaveFormCount; ++i)
+    if (pattern.empty() || choose_pattern_form(pattern, pattern_save_extension(i)) != PatternForm::kNone)
+      offered.push_back(i);
+  return offered;
+}
+
+std::string offered_filter(const std::vector<int>& offered) {
+  std::string filter;
+  for (int i : offered)
+    filter += std::string(filter.empty() ? "" : "|") + kPatternSaveForms[i - 1].text + "|" +
+              kPatternSaveForms[i - 1].pattern;
+  return filter;
+}
+
+// The dialog counts only the offered forms; the slot, the writer and the scripts count
+// all of kPatternSaveFilter. An index of a form not offered becomes the first offered.
+int offered_position(const std::vector<int>& offered, int index) {
+  const auto it = std::find(offered.begin(), offered.end(), index);
+  if (it != offered.end()) return int(it - offered.begin()) + 1;
+  return index < 1 ? index : 1;
+}
+
+int full_index(const std::vector<int>& offered, int position) {
+  return position >= 1 && size_t(position) <= offered.size() ? offered[size_t(position) - 1] : position;
+}
+
+// A name whose extension names a form the pattern cannot take (typed by the user, since
+// the dialog offers only the others) is refused in a message box besides the writer's log
+// line, with the forms that would do.
+void refuse_unsuitable_extension(const std::string& name, const std::vector<int>& offered) {
+  const NaxPattern& pattern = state().nax_pattern;
+  const std::string ext = extension_of(name);
+  if (name.empty() || pattern.empty() || ext.empty() || choose_pattern_form(pattern, ext) != PatternForm::kNone) return;
+  const PatternKindClass kind = pattern_kind_class(pattern);
+  const char* kind_name = kind == PatternKindClass::kPixel   ? "pixel"
+                          : kind == PatternKindClass::kAngle ? "2theta"
+                                                             : "sector";
+  std::string forms;
+  for (size_t k = 0; k < offered.size(); ++k)
+    forms += std::string(k == 0 ? "" : k + 1 == offered.size() ? " or " : ", ") + kPatternSaveForms[offered[k] - 1].ext;
+  prompts().message(file_name_of(name) + ": a " + kind_name + " pattern cannot be saved as " + ext + ". Save it as " +
+                    forms + ".");
 }
 
 // Before a pattern is written: the save dialog's slot remembers the name's folder and the
@@ -152,9 +219,13 @@ void load_nax_dialog() {
 }
 
 void save_nax_dialog() {
-  FileDialogSetup s = prepare(Kind::kSave, kSlotPatternSave, kPatternSaveFilter);
+  const std::vector<int> offered = offered_pattern_forms();
+  FileDialogSetup s = prepare(Kind::kSave, kSlotPatternSave, offered_filter(offered));
   s.default_ext.clear();
+  s.filter_index = offered_position(offered, s.filter_index);
   const std::string name = run(Kind::kSave, s);
+  file_dialogs().set_save_filter_index(full_index(offered, file_dialogs().save_filter_index()));
+  refuse_unsuitable_extension(name, offered);
   save_nax_command(name);
   record("SaveNaxFile", name);
 }

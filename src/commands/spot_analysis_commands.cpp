@@ -1,6 +1,7 @@
 // The spot analysis window's commands and its run state machine.
 #include "commands/spot_analysis_commands.h"
 
+#include <cmath>
 #include <optional>
 
 #include "analysis/spot_bg.h"
@@ -27,6 +28,21 @@ std::string number(int32_t spot) { return Format("%d", {spot + 1}); }
 void show_analysis_grid() {
   state().spot_analysis_grid = spot_analysis_grid();
   spot_analysis_window().show_grid();
+}
+
+// The grid made afresh from the records when it does not show the current list (a spot
+// search or a deletion replaced the list since it was filled), so that results land in
+// the rows of the spots they belong to. A grid that shows the list keeps its cells.
+void refresh_stale_grid() {
+  const SpotList& list = state().spot_list;
+  const StringGrid& grid = state().spot_analysis_grid;
+  bool stale = grid.size() != size_t(list.SpotCount) + 1;
+  for (size_t i = 0; !stale && i < size_t(list.SpotCount); ++i) {
+    const SpotRecord& r = list.SpotRecords[i];
+    const std::vector<std::string>& row = grid[i + 1];
+    stale = row.size() < 3 || row[1] != Format("%7.3f", {r.x}) || row[2] != Format("%7.3f", {r.y});
+  }
+  if (stale) show_analysis_grid();
 }
 
 void status(const std::string& text) { controls().set_text(frmSpotAnalyze::lblStepStatus, text); }
@@ -114,6 +130,56 @@ void finish(bool keep_status) {
   spot_analysis_window().enable_runs(true);
 }
 
+// The four settings of B.G. Calculate.
+struct SpotBgSettings {
+  int32_t start_size = 0, end_size = 0;
+  double threshold_start = 0, threshold_end = 0;
+};
+
+// Why the settings cannot give any spot a background; empty when they can.
+std::string spot_bg_settings_error(const SpotBgSettings& s) {
+  if (s.end_size < 0 || s.start_size < s.end_size)
+    return Format("B.G. distances %d to %d: the start must be at least the end, and the end at least 0.",
+                  {s.start_size, s.end_size});
+  const double steps = std::nearbyint((s.threshold_start - s.threshold_end) / 0.01);
+  if (!(steps >= 0 && steps < double(kMaxSpotThresholds)))
+    return "B.G. thresholds: the second must be at least the first, and less than 1000000 above it.";
+  return {};
+}
+
+// The background of spot i into its record and its grid row; false (with a log line, the
+// record's background fields zero and the row's cells empty) when the spot has none.
+bool spot_bg_of(int32_t i, const SpotBgSettings& s) {
+  SpotRecord& r = state().spot_list.SpotRecords[size_t(i)];
+  double bg = 0, threshold = 0, amplitude = 0, net = 0;
+  int32_t size = 0, distance = 0;
+  const int32_t result = spot_bg_calc(s.start_size, s.end_size, bg, size, threshold, amplitude, net, distance,
+                                      s.threshold_start, s.threshold_end, double(r.intensity), r.y, r.x);
+  const bool found = result == 0;
+  if (!found) {
+    bg = threshold = amplitude = net = 0;
+    size = distance = 0;
+    log_line(Format(" SpotAnalyze():Spot No:%d at (%.1f, %.1f): no B.G., ", {i + 1, r.x, r.y}) +
+             (result == -1 ? Format("nearer the image's edge than %d pixels.", {s.end_size})
+                           : std::string("no ring around it falls to the background.")));
+  }
+  r.background = bg;
+  r.net_amplitude = amplitude;
+  r.net_intensity = net;
+  r.bg_distance = distance;
+  r.threshold = threshold;
+  r.start_distance = size;
+  const int32_t row = i + 1;
+  auto cell = [found](const std::string& text) { return found ? text : std::string(); };
+  set_analysis_cell(kAnaBg, row, cell(Format("%7.3f", {bg})));
+  set_analysis_cell(kAnaAmp, row, cell(Format("%7.3f", {amplitude})));
+  set_analysis_cell(kAnaNet, row, cell(Format("%7.3f", {net})));
+  set_analysis_cell(kAnaDistance, row, cell(Format("%d", {distance})));
+  set_analysis_cell(kAnaShikii, row, cell(Format("%d", {threshold_percent(threshold)})));
+  set_analysis_cell(kAnaStartDistance, row, cell(Format("%d", {size})));
+  return found;
+}
+
 }  // namespace
 
 void spot_analysis_load_command() {
@@ -139,38 +205,37 @@ void spot_analysis_save_command() {
   else write_spot_analysis_list(name);
 }
 
-void spot_bg_calculate_command() {
+std::string spot_bg_calculate_command() {
   if (!image_loaded()) {
     log_line(" SpotAnalyze():Image data does not exist");
-    return;
+    return {};
   }
   const Controls& c = controls();
-  const int32_t start_size = StrToInt(c.text(frmSpotAnalyze::edtBGSizeStart));
-  const int32_t end_size = StrToInt(c.text(frmSpotAnalyze::edtBGSizeEnd));
-  const double threshold_end = StrToFloat(c.text(frmSpotAnalyze::edtShikii)) / 100 + 1;
-  const double threshold_start = StrToFloat(c.text(frmSpotAnalyze::edtShikii2)) / 100 + 1;
+  SpotBgSettings bg_settings;
+  bg_settings.start_size = StrToInt(c.text(frmSpotAnalyze::edtBGSizeStart));
+  bg_settings.end_size = StrToInt(c.text(frmSpotAnalyze::edtBGSizeEnd));
+  bg_settings.threshold_end = StrToFloat(c.text(frmSpotAnalyze::edtShikii)) / 100 + 1;
+  bg_settings.threshold_start = StrToFloat(c.text(frmSpotAnalyze::edtShikii2)) / 100 + 1;
   SpotList& list = state().spot_list;
-  if (state().spot_analysis_grid.size() < size_t(list.SpotCount) + 1) state().spot_analysis_grid = spot_analysis_grid();
-  for (int32_t i = 0; i < list.SpotCount; ++i) {
-    SpotRecord& r = list.SpotRecords[size_t(i)];
-    double bg = 0, threshold = 0, amplitude = 0, net = 0;
-    int32_t size = 0, distance = 0;
-    spot_bg_calc(start_size, end_size, bg, size, threshold, amplitude, net, distance, threshold_start, threshold_end,
-                 double(r.intensity), r.y, r.x);
-    r.background = bg;
-    r.net_amplitude = amplitude;
-    r.net_intensity = net;
-    r.bg_distance = distance;
-    r.threshold = threshold;
-    r.start_distance = size;
-    const int32_t row = i + 1;
-    set_analysis_cell(kAnaBg, row, Format("%7.3f", {bg}));
-    set_analysis_cell(kAnaAmp, row, Format("%7.3f", {amplitude}));
-    set_analysis_cell(kAnaNet, row, Format("%7.3f", {net}));
-    set_analysis_cell(kAnaDistance, row, Format("%d", {distance}));
-    set_analysis_cell(kAnaShikii, row, Format("%d", {threshold_percent(threshold)}));
-    set_analysis_cell(kAnaStartDistance, row, Format("%d", {size}));
+  const std::string refusal = list.SpotCount > 0 ? spot_bg_settings_error(bg_settings)
+                                                 : "Spot list is empty: search or load spots first.";
+  if (!refusal.empty()) {
+    log_line(" SpotAnalyze():" + refusal);
+    return refusal;
   }
+  refresh_stale_grid();
+  int32_t failed = 0;
+  for (int32_t i = 0; i < list.SpotCount; ++i) failed += spot_bg_of(i, bg_settings) ? 0 : 1;
+  if (failed == 0) return {};
+  const std::string summary = Format("B.G. not found for %d of %d spots; their rows are left empty (see the log).",
+                                     {failed, list.SpotCount});
+  log_line(" SpotAnalyze():" + summary);
+  return summary;
+}
+
+void spot_bg_calculate_click() {
+  const std::string failure = spot_bg_calculate_command();
+  if (!failure.empty()) prompts().message("B.G. Calculate: " + failure);
 }
 
 void run_spot_2theta(int32_t mode, int32_t start, const Spot2ThetaAnalysis& analysis) {
@@ -179,6 +244,7 @@ void run_spot_2theta(int32_t mode, int32_t start, const Spot2ThetaAnalysis& anal
     log_refusal(" Spot2ThetaCalc():Image data does not exist");
     return;
   }
+  refresh_stale_grid();
   if (!read_settings(start)) {
     log_refusal(mode == kAnalyzeOneSpot ? "one spot execute mode. band error." : "step execute mode. parameter error.");
     r.AnalyzeState = kAnalyzeIdle;

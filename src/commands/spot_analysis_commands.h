@@ -25,8 +25,14 @@ void load_spot_analysis_list(const std::string& file_name);
 void spot_analysis_save_command();
 
 // B.G. Calculate: spot_bg_calc for every spot with the window's four settings, the records
-// and grid columns 4 to 7, 15 and 16 written. Without an image only the log line.
-void spot_bg_calculate_command();
+// and grid columns 4 to 7, 15 and 16 written. Without an image only the log line. An empty
+// list or settings that cannot work are refused with a log line; a spot without a
+// background gets a log line and empty cells, never zeros shown as its result. Returns
+// what the user should be told (the refusal, or how many spots got no background); empty
+// when every spot got its background or there was no image.
+std::string spot_bg_calculate_command();
+// The button: the command, and what it says should be told in a message box.
+void spot_bg_calculate_click();
 
 // The 2theta analysis of spot `spot` (0-based) with these settings.
 using Spot2ThetaAnalysis = std::function<void(int32_t spot, const Spot2ThetaSettings&)>;

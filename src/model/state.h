@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/colour.h"
+#include "base/date_time.h"
 #include "base/uninit_vector.h"
 #include "model/macro_recorder.h"
 #include "model/view_state.h"
@@ -89,10 +90,13 @@ struct NaxPattern {
   std::string PatternTitle;
   std::string FilePath;
   std::vector<std::string> comments;
+  // When the pattern was made (local time), for the files that carry a measurement time.
+  DateTimeFields made;
 
   bool has_kind(PatternKind k) const { return kind[k] == 0; }
   bool empty() const { return kind == std::array<int32_t, 5>{1, 1, 1, 1, 1}; }
-  void set_kind(PatternKind k) { kind = {1, 1, 1, 1, 1}; kind[k] = 0; }
+  // Every routine that makes a pattern sets its kind, so the time it was made is taken here.
+  void set_kind(PatternKind k);
 };
 
 // Peaks: entries 0..count-1, ordered by rising 2theta after every change.

@@ -10,6 +10,7 @@
 #include "image/image_loader.h"
 #include "platform/gui/app.h"
 #include "ports/long_run.h"
+#include "ports/ports.h"
 #include "ports/names/script_form_names.h"
 #include "script/builtins/builtins.h"
 #include "script/gui/vcl_objects.h"
@@ -129,6 +130,7 @@ void TfrmScript::createButtons() {
 void TfrmScript::createMemos() {
   memScriptSource = addMemo(frmScript::memScriptSource, "Source", kMargin, kSourceTop, kSourceWidth, kSourceHeight);
   memScriptSource->setScrollBars(ssBoth);
+  memScriptSource->setLineNumbers(true);
   memScriptSource->lines()->add(std::string(kNewKestrinLine));
   memFileName = addMemo(frmScript::memFileName, nullptr, kSideLeft, kSourceTop, kSideWidth, 240);
   memScriptLog = addMemo(frmScript::memScriptLog, "Script Log", kMargin, kLogTop, kSideLeft + kSideWidth - kMargin,
@@ -251,13 +253,18 @@ void TfrmScript::pbtnFileSelectClick() {
   for (const std::string& file : opdImageFile->files()->toVector()) memFileName->lines()->add(file);
 }
 
+bool TfrmScript::mayReplaceSource() {
+  return !memScriptSource->modified() || prompts().confirm(kDiscardEditsQuestion);
+}
+
 void TfrmScript::pbtnScriptFileLoadClick() {
-  if (!opdTargetFile->execute()) return;
+  if (!mayReplaceSource() || !opdTargetFile->execute()) return;
   std::vector<std::string> lines;
   std::string error;
   if (!read_script_file(opdTargetFile->fileName(), lines, &error))
     throw std::runtime_error("Cannot open file \"" + opdTargetFile->fileName() + "\". " + error);
   replace_lines(*memScriptSource, lines);
+  memScriptSource->setModified(false);
 }
 
 void TfrmScript::pbtnScriptFileSaveClick() {
@@ -265,6 +272,7 @@ void TfrmScript::pbtnScriptFileSaveClick() {
   std::string error;
   if (!write_script_file(svdTargetFile->fileName(), memScriptSource->lines()->toVector(), &error))
     throw std::runtime_error("Cannot create file \"" + svdTargetFile->fileName() + "\". " + error);
+  memScriptSource->setModified(false);
 }
 
 void TfrmScript::pbtnSelectWatchFolderClick() {
@@ -272,16 +280,27 @@ void TfrmScript::pbtnSelectWatchFolderClick() {
   if (dialogs().selectDirectory("フォルダの選択", folder)) WatchFolder = folder;
 }
 
-void TfrmScript::pbtnScriptRecordStartClick() { start_macro_recording(); }
+// Stop Record will replace the source, so edits not saved are asked about before recording
+// starts. The recorded lines themselves are never lost: every stop puts all of them back.
+void TfrmScript::pbtnScriptRecordStartClick() {
+  if (mayReplaceSource()) start_macro_recording();
+}
 
-void TfrmScript::pbtnScriptRecordStopClick() { replace_lines(*memScriptSource, stop_macro_recording()); }
+void TfrmScript::pbtnScriptRecordStopClick() {
+  replace_lines(*memScriptSource, stop_macro_recording());
+  memScriptSource->setModified(false);
+}
 
 void TfrmScript::ScriptEngineStdout(const std::string& text) {
   for (const std::string& line : output_lines(text)) memScriptLog->lines()->add(line);
 }
 
+// The editor's caret goes to the line the error names (the source's lines are the memo's).
 void TfrmScript::ScriptEngineError(int32_t line, const std::string& message) {
   memScriptLog->lines()->add(script_error_line(line, message));
+  if (line < 1 || line > memScriptSource->lines()->count()) return;
+  memScriptSource->setCaretPos(TPoint{0, line - 1});
+  if (memScriptSource->canFocus()) memScriptSource->setFocus();
 }
 
 TForm* make_script_window(TApplication& app) { return app.createForm<TfrmScript>(); }

@@ -22,6 +22,9 @@
 
 namespace kestrin::scripting {
 
+// Asked before Load Script File or Record Script replaces edits that were not saved.
+inline constexpr const char* kDiscardEditsQuestion = "The script has changes that are not saved. Discard them?";
+
 class TfrmScript : public kgui::TForm {
 public:
   explicit TfrmScript(kgui::TComponent* owner);
@@ -72,6 +75,8 @@ private:
   app::TPanelButton* addButton(ControlName name, const char* caption, int left, int top, int width);
   // Imports the Kestrin class and compiles the source's lines joined by line breaks.
   bool compileSource();
+  // True when the source may be replaced: it has no edits, or the user lets them go.
+  bool mayReplaceSource();
   // Ends a run flow at a failure that was no script error, as the platform's handler of
   // such failures does: the message is reported and nothing more runs.
   void stopAtFailure();

@@ -15,6 +15,7 @@
 #include "app/spot_form.h"
 #include "app/window_ports.h"
 #include "app_fixture.h"
+#include "base/convert.h"
 #include "base/text_file.h"
 #include "image/image_store.h"
 #include "model/state.h"
@@ -23,7 +24,19 @@
 namespace kestrin::test {
 namespace {
 
-using AnalysisWindowsTest = AppTest;
+class AnalysisWindowsTest : public AppTest {
+protected:
+  // An image loaded through the menu, flat at code 100 but for two bright pixels, at
+  // (60, 70) and (150, 40).
+  void load_two_spots() {
+    dialogs_.answerFile(write_ring_image("ring.img"), 1);
+    click_menu("File", "Load Image");
+    ImageStore& img = current_image();
+    std::fill(img.image_codes.begin(), img.image_codes.end(), uint16_t(100));
+    img.image_codes[60 + size_t(img.ImageWidth) * 70] = 3000;
+    img.image_codes[150 + size_t(img.ImageWidth) * 40] = 3000;
+  }
+};
 using Lines = std::vector<std::string>;
 
 TEST_F(AnalysisWindowsTest, OscWindowSortsTheFilesLoadsReferencesAndRunsNothingWithoutAFolder) {
@@ -47,13 +60,35 @@ TEST_F(AnalysisWindowsTest, OscWindowSortsTheFilesLoadsReferencesAndRunsNothingW
   EXPECT_EQ(current_image().NoImageFlag, 1);  // no file was loaded
 }
 
+// A reference file with a cell that is no number: the message box names the file, the line
+// (blank lines counted) and the field; the references before it stay and the grid shows them.
+TEST_F(AnalysisWindowsTest, OscReferenceFileThatDoesNotReadNamesTheFileLineAndField) {
+  auto& osc = form<app::TfrmOscAna>();
+  struct Case {
+    const char* text;
+    const char* message;
+    size_t read;  // references before the bad line
+  };
+  const Case cases[] = {
+      {"1,10.5,20.25,300\r\n\r\n2,11,21\r\n", ", line 3, field 4 (intensity): '' is not a valid integer value.", 1},
+      {"1,10.5,20.25,300\r\n2,1l,21,12\r\n", ", line 2, field 2 (x): '1l' is not a valid floating point value.", 1},
+      {"No,x,y,I\r\n1,10.5,20.25,300\r\n", ", line 1, field 2 (x): 'x' is not a valid floating point value.", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string name = dir_.file("ref.csv");
+    ASSERT_TRUE(write_file_bytes(name, c.text));
+    dialogs_.answerFile(name, 1);
+    osc.pbtnSpotList->click();
+    ASSERT_EQ(dialogs_.questions().back().kind, "message");
+    EXPECT_EQ(dialogs_.questions().back().text, name + c.message);
+    EXPECT_EQ(state().spot_reference.size(), c.read);
+    EXPECT_EQ(osc.sgridSpotReference->rowCount(), int(std::max<size_t>(c.read, 1)) + 1);
+  }
+}
+
 TEST_F(AnalysisWindowsTest, SpotWindowListsASearchAndSelectsFromCodeWithoutItsHandler) {
-  dialogs_.answerFile(write_ring_image("ring.img"), 1);
-  click_menu("File", "Load Image");
-  ImageStore& img = current_image();
-  std::fill(img.image_codes.begin(), img.image_codes.end(), uint16_t(100));
-  img.image_codes[60 + size_t(img.ImageWidth) * 70] = 3000;
-  img.image_codes[150 + size_t(img.ImageWidth) * 40] = 3000;
+  load_two_spots();
   auto& spot = form<app::TfrmSpot>();
   spot.pbtnSpotSearch->click();
   EXPECT_TRUE(spot.visible());
@@ -67,6 +102,37 @@ TEST_F(AnalysisWindowsTest, SpotWindowListsASearchAndSelectsFromCodeWithoutItsHa
   EXPECT_EQ(spot.sgridSpotList->selection().top, 2);
   EXPECT_EQ(state().image_view.ScrollX, 7);  // the select-cell handler did not run
   spot.hide();
+}
+
+// B.G. Calculate right after a spot search: the rows are the spots found, each with the
+// background around it. With no spots the button says so in a message box and the log.
+TEST_F(AnalysisWindowsTest, BackgroundAfterASpotSearchFillsTheFoundSpotsAndAnEmptyListSaysSo) {
+  load_two_spots();
+  form<app::TfrmSpot>().pbtnSpotSearch->click();
+  ASSERT_EQ(state().spot_list.SpotCount, 2);
+  auto& ana = form<app::TfrmSpotAnalyze>();
+  const size_t questions = dialogs_.questions().size();
+  the_log().clear_history();
+  ana.pbtnCalc->click();
+  EXPECT_EQ(dialogs_.questions().size(), questions);
+  EXPECT_TRUE(the_log().history().empty());
+  ASSERT_EQ(ana.sgridSpotReference->rowCount(), 3);
+  EXPECT_EQ(ana.sgridSpotReference->cell(1, 1), "150.000");  // found row by row
+  EXPECT_EQ(ana.sgridSpotReference->cell(2, 2), " 70.000");
+  for (int row = 1; row <= 2; ++row) {
+    EXPECT_EQ(ana.sgridSpotReference->cell(4, row),
+              Format("%7.3f", {current_image().intensity_table[100]})) << row;  // the flat background
+    EXPECT_NE(ana.sgridSpotReference->cell(7, row), "0") << row;
+  }
+
+  form<app::TfrmSpot>().PanelButton1->click();  // Del. All Spot
+  ASSERT_EQ(state().spot_list.SpotCount, 0);
+  the_log().clear_history();
+  ana.pbtnCalc->click();
+  ASSERT_GT(dialogs_.questions().size(), questions);
+  EXPECT_EQ(dialogs_.questions().back().kind, "message");
+  EXPECT_EQ(dialogs_.questions().back().text, "B.G. Calculate: Spot list is empty: search or load spots first.");
+  EXPECT_EQ(the_log().history(), Lines{" SpotAnalyze():Spot list is empty: search or load spots first."});
 }
 
 TEST_F(AnalysisWindowsTest, AnalysisWindowLoadsItsListAndRefusesToCloseDuringARun) {

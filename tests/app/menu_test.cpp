@@ -242,7 +242,7 @@ TEST_F(MenuTest, EveryButtonOfTheBuiltWindowsDoesItsWorkOrSaysItIsNotAvailable) 
       {button(frmSpotAnalyze::pbtnSavePeak), {O::kWork}},
       {button(frmSpotAnalyze::PanelButton1), {O::kWork}},
       {button(frmSpotAnalyze::pbtnClose), {O::kNothing}},
-      {button(frmSpotAnalyze::pbtnCalc), {O::kNothing}},  // no spots: Del. All Spot came first
+      {button(frmSpotAnalyze::pbtnCalc), {O::kWork}},  // no spots (Del. All Spot came first): says so
       {button(frmSpotAnalyze::btnCalcAll), {O::kWork}},
       {button(frmSpotAnalyze::btnCalcStep), {O::kWork}},
       {button(frmSpotAnalyze::btnRetry), {O::kNothing}},  // no step run

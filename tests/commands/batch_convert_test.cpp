@@ -10,6 +10,7 @@
 #include "commands/batch_files_commands.h"
 #include "base/paths.h"
 #include "base/text_file.h"
+#include "base/time_zone.h"
 #include "support/temp_dir.h"
 
 namespace kestrin::test {
@@ -79,6 +80,24 @@ TEST_F(BatchTest, LinesThatDoNotLoadAreSkippedAndTheRestGoOn) {
   EXPECT_FALSE(file_exists("c.npd"));
   EXPECT_EQ(pump_.pumps, 5);
   EXPECT_EQ(current_image().ImageFilePath, b);
+}
+
+// Each file written carries the time its pattern was made, within the run, not a fixed date.
+TEST_F(BatchTest, EachNpdFileIsDatedWhenItsPatternWasMade) {
+  const std::string a = ring_image("a.img");
+  const int64_t before = MsFromFields(LocalNow()) / 1000;
+  batch_convert_files({a});
+  const int64_t after = MsFromFields(LocalNow()) / 1000;
+  std::string bytes;
+  ASSERT_TRUE(read_file_bytes(dir_.file("a.npd"), bytes));
+  const Lines lines = split_lines(bytes);
+  ASSERT_GT(lines.size(), 29u);
+  Lines run_seconds;
+  for (int64_t second = before; second <= after; ++second)
+    run_seconds.push_back("Time," + FormatDateTime("yyyy-mm-dd hh:nn:ss", FieldsFromMs(second * 1000)));
+  EXPECT_NE(std::find(run_seconds.begin(), run_seconds.end(), lines[4]), run_seconds.end()) << lines[4];
+  EXPECT_EQ(lines[3], "Profile number,pressure marker");
+  EXPECT_EQ(lines[5], "Measurement mode,Real");
 }
 
 // With recording on, only the integration records, once per image that loads.

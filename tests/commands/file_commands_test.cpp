@@ -68,6 +68,49 @@ TEST_F(FileCommandsTest, PatternDialogsOfferTheirFiltersAndRecordACancel) {
   EXPECT_EQ(macro(), (std::vector<std::string>{"Kestrin.LoadNaxFile('');", "Kestrin.SaveNaxFile('');"}));
 }
 
+// The save dialog offers the forms the pattern's kind can be saved in; its filter index
+// counts those, while the slot and a name without extension count the full list.
+TEST_F(FileCommandsTest, PatternSaveDialogOffersOnlyTheFormsOfThePatternsKind) {
+  struct Case {
+    PatternKind kind;
+    std::string filter;
+    int remembered, shown;  // the slot's filter index, and the dialog's
+    int chosen, kept;       // the dialog's index the user picks, and the slot's afterwards
+    const char* written;    // the extension a name without one gets
+  };
+  const Case cases[] = {
+      {kPixelHistogram,
+       "nax format (*.t)|*.t|xy format (*.xy)|*.XY|pixel-intensity list(*.pil)|*.PIL|CSV format (*.csv)|*.CSV|"
+       "NPD format (*.npd)|*.NPD",
+       6, 3, 2, 2, ".xy"},
+      {kAngleHistogram,
+       "Rietan format (*.rie)|*.RIE|Wpp format (*.wpp)|*.WPP|Rigaku format (*.raw)|*.RAW|CSV format (*.csv)|*.CSV|"
+       "NPD format (*.npd)|*.NPD",
+       2, 1, 5, 9, ".npd"},
+      {kFreeSectorAngle, "Sectoring format (*.sec)|*.SEC", -1, -1, 1, 8, ".sec"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    state().nax_pattern = small_pattern(3, c.kind, "title");
+    state().dialog_slots.filter_index[kSlotPatternSave] = c.remembered;
+    const std::string name = dir_.file("p" + std::to_string(c.kind));
+    dialogs_.answers = {{name, c.chosen}};
+    dialogs_.setups.clear();
+    save_nax_dialog();
+    ASSERT_EQ(dialogs_.setups.size(), 1u);
+    EXPECT_EQ(dialogs_.setups[0].filter, c.filter);
+    EXPECT_EQ(dialogs_.setups[0].filter_index, c.shown);
+    EXPECT_EQ(state().dialog_slots.filter_index[kSlotPatternSave], c.kept);
+    EXPECT_TRUE(file_exists(name + c.written));
+  }
+  // Without a pattern every form is offered; the writer says there is none.
+  state().nax_pattern = NaxPattern{};
+  dialogs_.answers = {{"", 1}};
+  dialogs_.setups.clear();
+  save_nax_dialog();
+  EXPECT_EQ(dialogs_.setups.at(0).filter, kPatternSaveFilter);
+}
+
 TEST_F(FileCommandsTest, ParamDialogsChangeOnlyFilterAndNameAndCallNothingOnCancel) {
   state().dialog_slots.folder[kSlotImageOpen] = "/img/";
   state().dialog_slots.filter_index[kSlotImageOpen] = 4;

@@ -47,6 +47,7 @@ protected:
   void set_pattern(PatternKind kind, int n) {
     state().nax_pattern = test::small_pattern(n, kind, "title");
     state().nax_pattern.axis = test::angle_axis(10.0, 0.02, n);
+    state().nax_pattern.made = DateTimeFields{2007, 3, 14, 14, 28, 21, 0};  // files of two runs compare whole
   }
   std::string read(const std::string& path) {
     std::string bytes;

@@ -13,6 +13,7 @@
 #include "analysis/spot_csv.h"
 #include "analysis/spot_tables.h"
 #include "analysis/spot_list.h"
+#include "analysis/spot_search.h"
 #include "base/convert.h"
 #include "base/text_file.h"
 #include "image/image_store.h"
@@ -187,12 +188,18 @@ TEST_F(SpotAnalysisCommandsTest, OneSpotShowsItsNumberAndAbortWhileIdleChangesNo
   EXPECT_EQ(log(), (std::vector<std::string>{"Spot Analyze: Spot No:2 done. Band=12", "Spot Analyze: calc 2theta done."}));
 }
 
-TEST_F(SpotAnalysisCommandsTest, BackgroundCalculationScansTheWindowsRangesAndFillsItsColumns) {
+// Three spots well apart on a 96 x 96 frame.
+SpotImageSpec three_spots() {
   SpotImageSpec spec;
   spec.width = 96;
   spec.height = 96;
   spec.spots = 3;
   spec.min_separation = 30;
+  return spec;
+}
+
+TEST_F(SpotAnalysisCommandsTest, BackgroundCalculationScansTheWindowsRangesAndFillsItsColumns) {
+  const SpotImageSpec spec = three_spots();
   std::vector<SpotTruth> truth;
   load_into_current_image(make_spot_image(spec, &truth), spec.width, spec.height);
   SpotList& l = state().spot_list;
@@ -218,6 +225,96 @@ TEST_F(SpotAnalysisCommandsTest, BackgroundCalculationScansTheWindowsRangesAndFi
     EXPECT_EQ(grid[i + 1][kAnaShikii], Format("%d", {Round((t - 1) / 0.01)}));
     EXPECT_EQ(grid[i + 1][kAnaStartDistance], Format("%d", {size}));
   }
+}
+
+// Right after a spot search (no list loaded): the rows hold the spots found, and each gets
+// the background around its own position, not the zeros of an empty record at (0, 0).
+TEST_F(SpotAnalysisCommandsTest, BackgroundAfterASpotSearchWorksOnTheSpotsFound) {
+  SpotImageSpec spec = three_spots();
+  spec.min_amplitude = 1000;
+  load_into_current_image(make_spot_image(spec), spec.width, spec.height);
+  state().spot_analysis_grid = spot_analysis_grid();  // the three rows of the fixture's list
+  Report report;
+  spot_search(spec.width, 1, 9, 1.3, 0.2, 4, 0, 0, spec.width, spec.height, report);
+  const SpotList& l = state().spot_list;
+  ASSERT_GE(l.SpotCount, 2);
+  the_log().clear_history();
+  EXPECT_EQ(spot_bg_calculate_command(), "");
+  EXPECT_TRUE(log().empty());
+  const StringGrid& grid = state().spot_analysis_grid;
+  ASSERT_EQ(grid.size(), size_t(l.SpotCount) + 1);
+  for (size_t i = 0; i < size_t(l.SpotCount); ++i) {
+    SCOPED_TRACE(i);
+    const SpotRecord& r = l.SpotRecords[i];
+    EXPECT_EQ(r.x, l.SpotX[i]);
+    EXPECT_EQ(r.y, l.SpotY[i]);
+    EXPECT_EQ(r.intensity, Round(l.SpotIntensity[i]));
+    EXPECT_NEAR(r.background, spec.background, 3 * spec.noise);
+    EXPECT_GT(r.net_amplitude, 500);
+    EXPECT_GT(r.bg_distance, 0);
+    EXPECT_EQ(grid[i + 1][1], Format("%7.3f", {l.SpotX[i]}));  // the x column
+    EXPECT_EQ(grid[i + 1][kAnaBg], Format("%7.3f", {r.background}));
+  }
+}
+
+// With no rows to work on, or settings that cannot give any spot a background, the command
+// says so in the log and returns it for the user; a spot without a background gets a log
+// line and empty cells, and the others keep their results.
+TEST_F(SpotAnalysisCommandsTest, BackgroundWithoutRowsOrWithoutResultSaysSoAndShowsNoZeros) {
+  SpotList& l = state().spot_list;
+  struct Case {
+    const char* what;
+    int32_t spots;
+    const char* start;
+    const char* end;
+    const char* threshold1;
+    const char* threshold2;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"no spots", 0, "20", "3", "10", "30", "Spot list is empty: search or load spots first."},
+      {"distances the wrong way", 3, "3", "20", "10", "30",
+       "B.G. distances 3 to 20: the start must be at least the end, and the end at least 0."},
+      {"thresholds the wrong way", 3, "20", "3", "30", "10",
+       "B.G. thresholds: the second must be at least the first, and less than 1000000 above it."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_spot_count(l, c.spots);
+    edit(frmSpotAnalyze::edtBGSizeStart, c.start);
+    edit(frmSpotAnalyze::edtBGSizeEnd, c.end);
+    edit(frmSpotAnalyze::edtShikii, c.threshold1);
+    edit(frmSpotAnalyze::edtShikii2, c.threshold2);
+    the_log().clear_history();
+    EXPECT_EQ(spot_bg_calculate_command(), c.said);
+    EXPECT_EQ(log(), std::vector<std::string>{" SpotAnalyze():" + c.said});
+  }
+
+  // Spot 1 lies on the image's edge, spot 2 in its middle: only spot 1 is refused.
+  edit(frmSpotAnalyze::edtBGSizeStart, "20");
+  edit(frmSpotAnalyze::edtBGSizeEnd, "3");
+  edit(frmSpotAnalyze::edtShikii, "10");
+  edit(frmSpotAnalyze::edtShikii2, "30");
+  std::vector<uint16_t> codes(64 * 64, 100);
+  codes[32 * 64 + 32] = 2000;
+  load_into_current_image(codes, 64, 64);
+  set_spot_count(l, 2);
+  set_found_spot(l, 0, 1, 30, 500);
+  set_found_spot(l, 1, 32, 32, 2000);
+  state().spot_analysis_grid = spot_analysis_grid();
+  state().spot_analysis_grid[1][kAnaBg] = "stale";
+  the_log().clear_history();
+  const std::string said = "B.G. not found for 1 of 2 spots; their rows are left empty (see the log).";
+  EXPECT_EQ(spot_bg_calculate_command(), said);
+  EXPECT_EQ(log(), (std::vector<std::string>{
+                       " SpotAnalyze():Spot No:1 at (1.0, 30.0): no B.G., nearer the image's edge than 3 pixels.",
+                       " SpotAnalyze():" + said}));
+  const StringGrid& grid = state().spot_analysis_grid;
+  for (int32_t column : {kAnaBg, kAnaAmp, kAnaNet, kAnaDistance, kAnaShikii, kAnaStartDistance})
+    EXPECT_EQ(grid[1][size_t(column)], "") << column;
+  EXPECT_EQ(l.SpotRecords[0].background, 0);
+  EXPECT_EQ(grid[2][kAnaBg], "100.000");
+  EXPECT_EQ(l.SpotRecords[1].background, 100);
 }
 
 TEST_F(SpotAnalysisCommandsTest, LoadListAnsweredNoChangesNothing) {

@@ -267,6 +267,92 @@ TEST_F(ScriptWindowTest, ScriptFilesInBothEncodingsAndCancelledDialogs) {
   EXPECT_EQ(files(), before);
 }
 
+// Text the user typed and did not save is asked about before Load Script File or Record
+// Script would replace it: No keeps it (no dialog, no recording), Yes goes on. Loaded,
+// saved or recorded text has no edits to ask about.
+TEST_F(ScriptWindowTest, EditsNotSavedAreAskedAboutBeforeLoadOrRecordReplacesThem) {
+  ASSERT_TRUE(write_file_bytes(dir_.file("a.scr"), "println('a');\r\n"));
+  kgui::TMemo& source = *w().memScriptSource;
+  // A line typed at the top of the source.
+  auto type = [&](const char* text) {
+    source.setCaretPos({0, 0});
+    QTest::keyClicks(source.widget(), text);
+    QTest::keyClick(source.widget(), Qt::Key_Return);
+  };
+  auto asked = [this](size_t before) {
+    size_t n = 0;
+    for (size_t i = before; i < dialogs_.questions().size(); ++i)
+      n += dialogs_.questions()[i].text == scripting::kDiscardEditsQuestion;
+    return n;
+  };
+  type("// mine");
+  const Lines edited = source.lines()->toVector();
+  size_t before = dialogs_.questions().size();
+  dialogs_.answerModal(kgui::mrNo);
+  w().pbtnScriptFileLoad->click();
+  dialogs_.answerModal(kgui::mrNo);
+  w().pbtnScriptRecordStart->click();
+  EXPECT_EQ(dialogs_.questions().size(), before + 2);  // the two questions, no file dialog
+  EXPECT_EQ(asked(before), 2u);
+  EXPECT_EQ(source.lines()->toVector(), edited);
+  EXPECT_FALSE(state().macro.MacroRecording);
+
+  before = dialogs_.questions().size();
+  dialogs_.answerModal(kgui::mrYes);
+  dialogs_.answerFile(dir_.file("a.scr"));
+  w().pbtnScriptFileLoad->click();
+  EXPECT_EQ(asked(before), 1u);
+  EXPECT_EQ(source.lines()->toVector(), Lines{"println('a');"});
+
+  // Loaded, then saved after an edit, then recorded: nothing is asked.
+  before = dialogs_.questions().size();
+  dialogs_.answerFile(dir_.file("a.scr"));
+  w().pbtnScriptFileLoad->click();
+  type("// saved");
+  dialogs_.answerFile(dir_.file("b.scr"));
+  w().pbtnScriptFileSave->click();
+  w().pbtnScriptRecordStart->click();
+  EXPECT_TRUE(state().macro.MacroRecording);
+  w().pbtnScriptRecordStop->click();
+  w().pbtnScriptRecordStart->click();
+  EXPECT_TRUE(state().macro.MacroRecording);
+  w().pbtnScriptRecordStop->click();
+  EXPECT_EQ(asked(before), 0u);
+
+  // An edit of the recorded script is asked about again; Yes starts the recording.
+  type("// more");
+  dialogs_.answerModal(kgui::mrYes);
+  w().pbtnScriptRecordStart->click();
+  EXPECT_EQ(asked(before), 1u);
+  EXPECT_TRUE(state().macro.MacroRecording);
+  w().pbtnScriptRecordStop->click();
+}
+
+// The editor numbers its lines, and a script error puts the caret on the line it names.
+TEST_F(ScriptWindowTest, AScriptErrorPutsTheCaretOnItsLine) {
+  EXPECT_TRUE(w().memScriptSource->lineNumbers());
+  struct Case {
+    const char* source;
+    int line;  // from 1
+  };
+  const Case cases[] = {
+      {"var a = 1;\nvar = ;\n", 2},                                   // a compile error
+      {"println('x');\n\n\nKestrin.GetValue1();\nprintln('y');", 4},  // a run-time error
+      {"var a = 1;\nvar b = a +;", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    w().memScriptSource->setCaretPos({0, 0});
+    const Lines log = run(c.source);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().rfind("Script Error Line " + std::to_string(c.line) + " ", 0), 0u) << log.back();
+    EXPECT_EQ(w().memScriptSource->caretPos(), (kgui::TPoint{0, c.line - 1}));
+  }
+  // A run without an error leaves the caret where it was.
+  run("println('fine');");
+  EXPECT_EQ(w().memScriptSource->caretPos(), (kgui::TPoint{0, 0}));
+}
+
 // "Script Execute" pressed while a script waits in its event loop is refused by the
 // long-run guard; the waiting script goes on.
 TEST_F(ScriptWindowTest, ExecuteDuringAnEventLoopIsRefused) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/convert.h"
+#include "base/date_time.h"
 #include "base/text_file.h"
 #include "base/paths.h"
 
@@ -109,9 +110,10 @@ void put_npd_header(std::string& out, const PatternSource& s) {
   const double begin = s.pattern.axis.two_theta_begin, step = s.pattern.axis.two_theta_step;
   put_line(out, "Record length,27");
   put_line(out, "Sample name," + file_name_of(s.image_file_name));
-  for (const char* l : {"Operator name,", "Profile number,pressure marker", "Time,2007-03-14 14:28:21",
-                        "Measurement mode,Real"})
-    put_line(out, l);
+  put_line(out, "Operator name,");
+  put_line(out, "Profile number,pressure marker");
+  put_line(out, "Time," + FormatDateTime("yyyy-mm-dd hh:nn:ss", s.pattern.made));
+  put_line(out, "Measurement mode,Real");
   put_line(out, "EGC0," + Format("%e", {begin + step}));
   put_line(out, "EGC1," + Format("%e", {step}));
   for (const char* l :

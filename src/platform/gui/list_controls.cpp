@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -422,6 +424,21 @@ void TCheckListBox::setItemEnabled(int index, bool e) {
 
 namespace {
 
+class MemoWidget;
+
+// The gutter of a memo with line numbers: it paints the numbers of the lines in view.
+class LineNumberArea : public QWidget {
+public:
+  explicit LineNumberArea(MemoWidget* memo);
+  QSize sizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  MemoWidget* memo_;
+};
+
 // A memo's text widget: Return goes to the form when the memo does not want it (the
 // default button takes it), and what the user types or pastes stops at MaxLength.
 class MemoWidget : public QPlainTextEdit {
@@ -429,7 +446,53 @@ public:
   bool want_returns = true;
   int max_length = 0;  // 0: no limit
 
+  bool lineNumbers() const { return gutter_ != nullptr; }
+  void setLineNumbers(bool on) {
+    if (on == lineNumbers()) return;
+    if (on) {
+      gutter_ = new LineNumberArea(this);
+      gutter_->show();
+      connect(this, &QPlainTextEdit::blockCountChanged, gutter_, [this] { fitGutter(); });
+      connect(this, &QPlainTextEdit::updateRequest, gutter_, [this](const QRect& rect, int dy) {
+        if (dy) gutter_->scroll(0, dy);
+        else gutter_->update(0, rect.y(), gutter_->width(), rect.height());
+      });
+    } else {
+      delete gutter_;
+      gutter_ = nullptr;
+    }
+    fitGutter();
+  }
+  // Wide enough for the largest line number, with a blank on either side.
+  int gutterWidth() const {
+    if (!gutter_) return 0;
+    const int digits = static_cast<int>(QString::number(std::max(1, blockCount())).size());
+    return fontMetrics().horizontalAdvance(QLatin1Char('9')) * (digits + 2);
+  }
+  void paintGutter(QPaintEvent* event) {
+    QPainter painter(gutter_);
+    painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const int w = gutter_->width() - fontMetrics().horizontalAdvance(QLatin1Char('9'));
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+      const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+      if (box.top() > event->rect().bottom()) break;
+      if (block.isVisible() && box.bottom() >= event->rect().top())
+        painter.drawText(0, int(box.top()), w, fontMetrics().height(), Qt::AlignRight,
+                         QString::number(block.blockNumber() + 1));
+    }
+  }
+
 protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QPlainTextEdit::resizeEvent(event);
+    fitGutter();
+  }
+  void changeEvent(QEvent* event) override {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fitGutter();
+  }
+
   void keyPressEvent(QKeyEvent* event) override {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && !want_returns) {
@@ -457,6 +520,16 @@ protected:
   }
 
 private:
+  void fitGutter() {
+    setViewportMargins(gutterWidth(), 0, 0, 0);
+    if (!gutter_) return;
+    const QRect r = contentsRect();
+    gutter_->setGeometry(QRect(r.left(), r.top(), gutterWidth(), r.height()));
+    gutter_->update();
+  }
+
+  LineNumberArea* gutter_ = nullptr;
+
   // The characters still free under MaxLength, counting a line break as two (CR LF) and
   // the selected text as free.
   int room() const {
@@ -466,6 +539,10 @@ private:
     return max_length - length(toPlainText()) + length(textCursor().selectedText());
   }
 };
+
+LineNumberArea::LineNumberArea(MemoWidget* memo) : QWidget(memo), memo_(memo) {}
+QSize LineNumberArea::sizeHint() const { return QSize(memo_->gutterWidth(), 0); }
+void LineNumberArea::paintEvent(QPaintEvent* event) { memo_->paintGutter(event); }
 
 MemoWidget* memoWidget(TPersistent& o) { return static_cast<MemoWidget*>(static_cast<TMemo&>(o).widget()); }
 
@@ -502,6 +579,19 @@ const ClassInfo& TMemo::staticClassInfo() {
 
 static QPlainTextEdit* plain(QWidget* w) { return static_cast<QPlainTextEdit*>(w); }
 
+// Changes made by code leave the memo's Modified flag as it was: it tells what the user did.
+class KeepModified {
+public:
+  explicit KeepModified(QPlainTextEdit* e) : doc_(e->document()), was_(doc_->isModified()) {}
+  ~KeepModified() { doc_->setModified(was_); }
+  KeepModified(const KeepModified&) = delete;
+  KeepModified& operator=(const KeepModified&) = delete;
+
+private:
+  QTextDocument* doc_;
+  bool was_;
+};
+
 // A memo's lines over the document: an empty document has no lines.
 static TCallbackStrings::Ops memoOps(QPlainTextEdit* e) {
   // An empty document is either no line or one empty line; `has_line` tells them apart.
@@ -511,12 +601,14 @@ static TCallbackStrings::Ops memoOps(QPlainTextEdit* e) {
   TCallbackStrings::Ops ops;
   ops.count = count;
   ops.get = [block](int i) { return ss(block(i).text()); };
-  ops.put = [block](int i, const std::string& s) {
+  ops.put = [e, block](int i, const std::string& s) {
+    KeepModified keep(e);
     QTextCursor c(block(i));
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     c.insertText(qs(s));
   };
   ops.insert = [e, count, block, has_line](int i, const std::string& s) {
+    KeepModified keep(e);
     int n = count();
     if (n == 0) {
       e->setPlainText(qs(s));
@@ -532,6 +624,7 @@ static TCallbackStrings::Ops memoOps(QPlainTextEdit* e) {
     *has_line = true;
   };
   ops.remove = [e, count, block, has_line](int i) {
+    KeepModified keep(e);
     int n = count();
     if (n == 1) {
       e->clear();
@@ -549,6 +642,7 @@ static TCallbackStrings::Ops memoOps(QPlainTextEdit* e) {
     c.removeSelectedText();
   };
   ops.clear = [e, has_line] {
+    KeepModified keep(e);
     e->clear();
     *has_line = false;
   };
@@ -570,10 +664,17 @@ TMemo::TMemo(TComponent* owner) : TWinControl(owner, new MemoWidget()) {
 QWidget* TMemo::mouseWidget() const { return plain(widget())->viewport(); }
 
 std::string TMemo::text() const { return lines_->text(); }
-void TMemo::setText(const std::string& text) { lines_->setText(text); }
+// Text set whole clears Modified, as the platform's edit controls do.
+void TMemo::setText(const std::string& text) {
+  lines_->setText(text);
+  setModified(false);
+}
 bool TMemo::readOnly() const { return plain(widget())->isReadOnly(); }
 void TMemo::setReadOnly(bool r) { plain(widget())->setReadOnly(r); }
-void TMemo::clear() { lines_->clear(); }
+void TMemo::clear() {
+  lines_->clear();
+  setModified(false);
+}
 
 void TMemo::setScrollBars(int s) {
   scroll_bars_ = s;
@@ -589,6 +690,26 @@ bool TMemo::wordWrap() const {
 void TMemo::setWordWrap(bool w) {
   plain(widget())->setLineWrapMode(w ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
+
+bool TMemo::modified() const { return plain(widget())->document()->isModified(); }
+void TMemo::setModified(bool m) { plain(widget())->document()->setModified(m); }
+
+TPoint TMemo::caretPos() const {
+  const QTextCursor c = plain(widget())->textCursor();
+  return TPoint{c.positionInBlock(), c.blockNumber()};
+}
+
+void TMemo::setCaretPos(TPoint p) {
+  QPlainTextEdit* e = plain(widget());
+  QTextBlock block = e->document()->findBlockByNumber(std::clamp(p.y, 0, e->document()->blockCount() - 1));
+  QTextCursor c(block);
+  c.setPosition(block.position() + std::clamp(p.x, 0, block.length() - 1));
+  e->setTextCursor(c);
+  e->ensureCursorVisible();
+}
+
+bool TMemo::lineNumbers() const { return static_cast<MemoWidget*>(widget())->lineNumbers(); }
+void TMemo::setLineNumbers(bool on) { static_cast<MemoWidget*>(widget())->setLineNumbers(on); }
 
 void TMemo::applyColor() { setBase(widget(), color()); }
 

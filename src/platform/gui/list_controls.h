@@ -133,6 +133,18 @@ public:
   bool wordWrap() const;
   void setWordWrap(bool w);
   void clear();
+  // Whether the user changed the text since Modified was last cleared. Changes through
+  // Lines leave it as it was; setText clears it, as the platform's edit controls do.
+  bool modified() const;
+  void setModified(bool m);
+  // The caret: x the column, y the line (both from 0). Setting it puts the caret there (a
+  // line past the last is the last, a column past the line's end is its end) and scrolls
+  // it into view.
+  TPoint caretPos() const;
+  void setCaretPos(TPoint p);
+  // A column at the left edge that numbers the lines from 1 (an editor's gutter).
+  bool lineNumbers() const;
+  void setLineNumbers(bool on);
 
   TNotifyEvent OnChange;
 

@@ -39,7 +39,9 @@ void installFontSubstitutions() {
       {"ＭＳ Ｐゴシック", &gothic}, {"MS PGothic", &gothic},  {"ＭＳ ゴシック", &mono_gothic}, {"MS ゴシック", &mono_gothic},
       {"MS Gothic", &mono_gothic},  {"MS UI Gothic", &gothic}, {"Arial", &sans},
       {"Tahoma", &sans},            {"MS Sans Serif", &sans},  {"Microsoft Sans Serif", &sans},
-      {"Verdana", &sans},           {"Times New Roman", &serif}};
+      {"Verdana", &sans},           {"Times New Roman", &serif},
+      // The program's font for numbers has no Japanese: its Japanese text takes the Gothic.
+      {"DejaVu Sans Mono", &mono_gothic}};
   for (const auto& [name, subs] : table) QFont::insertSubstitutions(QString::fromUtf8(name), *subs);
 }
 

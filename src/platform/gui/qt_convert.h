@@ -20,7 +20,8 @@ inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 inline std::string ss(const QString& s) { return s.toStdString(); }
 
 // Maps the platform's font names to installed fonts (Japanese names to IPA Gothic, the
-// usual Windows faces to DejaVu); run once after the application object exists.
+// usual Windows faces to DejaVu) and gives DejaVu Sans Mono the Japanese Gothic as its
+// fallback; run once after the application object exists.
 void installFontSubstitutions();
 
 // Virtual-key code of a Qt key: letters 65-90, digits 48-57, Return and Enter 13 ...; 0 if none.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/text_file.h"
+#include "base/time_zone.h"
 #include "image/files/pattern_writer.h"
 #include "support/pattern_fixture.h"
 
@@ -120,9 +121,13 @@ struct NpdFile {
   std::vector<std::string> lines;
 };
 
+// The time every NPD golden here was made at.
+const DateTimeFields kMadeAt{2007, 3, 14, 14, 28, 21, 0};
+
 NpdFile npd_of(PatternKind kind, int n, const PeakList& peaks, const AngleWindow* window = nullptr,
                double step = 0.02) {
-  const NaxPattern pattern = small_pattern(n, kind, "title", test::angle_axis(10.0, step, n));
+  NaxPattern pattern = small_pattern(n, kind, "title", test::angle_axis(10.0, step, n));
+  pattern.made = kMadeAt;
   const SectorPatterns sectors;
   const PatternSource source{pattern, sectors, peaks, "/data/img/sample01.img"};
   return {split_lines(pattern_file_text(PatternForm::kNpd, source, window))};
@@ -142,6 +147,42 @@ TEST(PatternWriterNpd, AnglePatternIsPaddedTo4096RowsThenEmptyLineAndPeaks) {
   EXPECT_EQ(f.lines[29 + 4095], "4096,91.900000,0");
   EXPECT_EQ(f.lines[29 + 4096], "");
   EXPECT_EQ(f.lines[29 + 4097], "   3");
+}
+
+// The Time line is when the pattern was made, to the second; the header's other lines stay.
+TEST(PatternWriterNpd, TimeLineIsWhenThePatternWasMade) {
+  struct Case {
+    DateTimeFields made;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{2026, 12, 1, 9, 5, 3, 999}, "Time,2026-12-01 09:05:03"},
+      {{1999, 1, 31, 23, 59, 59, 0}, "Time,1999-01-31 23:59:59"},
+      {{2024, 2, 29, 0, 0, 0, 0}, "Time,2024-02-29 00:00:00"},
+  };
+  for (const Case& c : cases) {
+    NaxPattern pattern = small_pattern(3, kAngleHistogram, "t", test::angle_axis(10.0, 0.02, 3));
+    pattern.made = c.made;
+    const SectorPatterns sectors;
+    const PeakList peaks;
+    const PatternSource source{pattern, sectors, peaks, "/data/img/sample01.img"};
+    const auto lines = split_lines(pattern_file_text(PatternForm::kNpd, source));
+    ASSERT_GT(lines.size(), 29u);
+    std::vector<std::string> header = slice(lines, 0, 29), expected = kNpdHeader;
+    EXPECT_EQ(header[4], c.line);
+    header[4] = expected[4] = "";
+    EXPECT_EQ(header, expected);
+  }
+}
+
+// Making a pattern stamps it with the clock's time: a pattern made now is not dated 2007.
+TEST(PatternWriterNpd, APatternIsStampedWhenItsKindIsSet) {
+  const int64_t before = MsFromFields(LocalNow());
+  NaxPattern pattern;
+  pattern.set_kind(kAngleHistogram);
+  const int64_t made = MsFromFields(pattern.made), after = MsFromFields(LocalNow());
+  EXPECT_LE(before, made);
+  EXPECT_LE(made, after);
 }
 
 TEST(PatternWriterNpd, LongAnglePatternHasNoPadding) {

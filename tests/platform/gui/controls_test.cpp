@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -152,6 +153,67 @@ TEST_F(ControlsTest, MemoLinesFollowTheText) {
   lines.remove(1);
   lines.remove(0);
   EXPECT_EQ(lines.count(), 0);
+}
+
+// Modified tells what the user did: typing sets it, changes by code through Lines keep it,
+// setting the whole text or clearing clears it.
+TEST_F(ControlsTest, MemoModifiedFollowsTheUsersEdits) {
+  TForm* form = makeForm();
+  auto* memo = place<TMemo>(form, 0, 0, 200, 100);
+  memo->lines()->add("Kestrin = new Kestrin;");
+  EXPECT_FALSE(memo->modified());
+  QTest::keyClicks(memo->widget(), "x");
+  EXPECT_TRUE(memo->modified());
+  memo->lines()->add("by code");
+  memo->lines()->remove(0);
+  EXPECT_TRUE(memo->modified());
+  memo->setText("whole");
+  EXPECT_FALSE(memo->modified());
+  memo->lines()->put(0, "put");
+  memo->lines()->insert(0, "inserted");
+  EXPECT_FALSE(memo->modified());
+  memo->setModified(true);
+  memo->clear();
+  EXPECT_FALSE(memo->modified());
+}
+
+// The caret goes to a line and column, kept inside the text, and typing lands there.
+TEST_F(ControlsTest, MemoCaretPosPutsTheCaretOnALine) {
+  TForm* form = makeForm();
+  auto* memo = place<TMemo>(form, 0, 0, 200, 60);
+  for (int i = 1; i <= 40; ++i) memo->lines()->add("line " + std::to_string(i));
+  struct Case {
+    TPoint to, at;
+  };
+  const Case cases[] = {{{0, 29}, {0, 29}}, {{3, 2}, {3, 2}}, {{99, 5}, {6, 5}}, {{0, 99}, {0, 39}}, {{-4, -1}, {0, 0}}};
+  for (const Case& c : cases) {
+    memo->setCaretPos(c.to);
+    EXPECT_EQ(memo->caretPos(), c.at) << c.to.x << "," << c.to.y;
+  }
+  memo->setCaretPos({0, 29});
+  QTest::keyClicks(memo->widget(), ">");
+  EXPECT_EQ(memo->lines()->get(29), ">line 30");
+  const auto* edit = static_cast<QPlainTextEdit*>(memo->widget());
+  EXPECT_TRUE(edit->viewport()->rect().contains(edit->cursorRect()));  // scrolled into view
+}
+
+// Line numbers take a column at the left, as wide as the largest number needs.
+TEST_F(ControlsTest, MemoLineNumbersTakeAColumnAsWideAsTheLargestNumber) {
+  TForm* form = makeForm();
+  auto* memo = place<TMemo>(form, 0, 0, 300, 120);
+  auto* edit = static_cast<QPlainTextEdit*>(memo->widget());
+  memo->lines()->add("a");
+  const int plain = edit->viewport()->geometry().left();
+  memo->setLineNumbers(true);
+  EXPECT_TRUE(memo->lineNumbers());
+  const int one_digit = edit->viewport()->geometry().left();
+  EXPECT_GT(one_digit, plain);
+  for (int i = 0; i < 120; ++i) memo->lines()->add("more");
+  const int three_digits = edit->viewport()->geometry().left();
+  EXPECT_GT(three_digits, one_digit);
+  EXPECT_GE(three_digits - plain, edit->fontMetrics().horizontalAdvance("999"));
+  memo->setLineNumbers(false);
+  EXPECT_EQ(edit->viewport()->geometry().left(), plain);
 }
 
 TEST_F(ControlsTest, ListBoxItemsAndSelection) {

@@ -119,7 +119,7 @@ TEST(Mbcs, PositionCacheAgreesWithAWalkFromTheStart) {
 
 // Appending keeps a known count up to date, also across a lead byte left alone at the end.
 TEST(Mbcs, AppendingKeepsTheCharacterCount) {
-  const char* pieces[] = {"ab", "\x82\xa0", "\x83", "\x41" "c", "", "\x82", "\x82", "x\x95\x5c"};
+  const char* pieces[] = {"ab", "\x82\xa0", "\x83", "\x41\x63", "", "\x82", "\x82", "x\x95\x5c"};
   StrRef s;
   std::string reference;
   EXPECT_EQ(s.CharCount(), 0u);

@@ -152,9 +152,51 @@ private:
   uint16_t low_ = 65535, high_ = 0;
 };
 
+// The lowest and highest code of each half of the code range (below 32768, and from 32768 on),
+// gathered without a store per pixel: all the statistics need when the rounded intensities
+// increase within each half, as the overflow law's do (see rounded_intensities_increase).
+class CodeHalvesRange {
+public:
+  void add(const uint16_t* codes, size_t n) {
+    uint16_t low_min = low_min_, low_max = low_max_, high_min = high_min_, high_max = high_max_;
+    for (size_t i = 0; i < n; ++i) {
+      // Each code takes part in its own half's minimum and maximum; in the other half's it
+      // stands as a value that changes neither.
+      const uint16_t c = codes[i], high = uint16_t(int16_t(c) >> 15);  // 0xFFFF from 32768 on
+      low_min = std::min(low_min, uint16_t(c | high));
+      low_max = std::max(low_max, uint16_t(c & ~high));
+      high_min = std::min(high_min, uint16_t(c | ~high));
+      high_max = std::max(high_max, uint16_t(c & high));
+    }
+    low_min_ = low_min;
+    low_max_ = low_max;
+    high_min_ = high_min;
+    high_max_ = high_max;
+  }
+  void merge(const CodeHalvesRange& other) {
+    low_min_ = std::min(low_min_, other.low_min_);
+    low_max_ = std::max(low_max_, other.low_max_);
+    high_min_ = std::min(high_min_, other.high_min_);
+    high_max_ = std::max(high_max_, other.high_max_);
+  }
+  // The ends of each half that holds codes (up to four codes).
+  std::vector<uint16_t> ends() const {
+    std::vector<uint16_t> codes;
+    if (low_min_ != 0xFFFF) codes.insert(codes.end(), {low_min_, low_max_});
+    if (high_max_ != 0) codes.insert(codes.end(), {high_min_, high_max_});
+    return codes;
+  }
+
+private:
+  uint16_t low_min_ = 0xFFFF, low_max_ = 0, high_min_ = 0xFFFF, high_max_ = 0;
+};
+
 // Whether every code's intensity is finite and its rounded value greater than that of the code
 // below (the TIFF laws): then the lowest and highest code present decide the statistics.
 bool rounded_intensities_increase(const CodeTable& intensity_table);
+// The same within each half of the code range (the overflow laws): then the lowest and highest
+// code present in each half decide them.
+bool rounded_intensities_increase_by_halves(const CodeTable& intensity_table);
 
 // The statistics scan of the R-AXIS, HiPiC, Bruker and TIFF readers: running values start
 // at Max 0 and Min LinearSaturation (logs: 0 and LogSaturation); a pixel whose raw
@@ -166,6 +208,9 @@ void scan_statistics(ImageData& image, const CodeSet& present);
 // The same, from the lowest and highest code of the pixels, where the rounded intensities of
 // the table increase with the code.
 void scan_statistics(ImageData& image, const CodeRange& range);
+// The same, from the lowest and highest code of each half, where the rounded intensities
+// increase within each half.
+void scan_statistics(ImageData& image, const CodeHalvesRange& halves);
 
 // The table as exact integers when every entry is an integer within the Int32 range (sums
 // of such intensities can be kept exactly); nothing otherwise.

@@ -157,16 +157,19 @@ private:
 // increase within each half, as the overflow law's do (see rounded_intensities_increase).
 class CodeHalvesRange {
 public:
+  // The codes are taken as signed 16-bit values (the upper half negative, in the same order),
+  // whose minimum and maximum processors have: each code takes part in its own half's, and
+  // stands in the other half's as a value that changes neither (a half that holds no code ends
+  // with its minimum above its maximum).
   void add(const uint16_t* codes, size_t n) {
-    uint16_t low_min = low_min_, low_max = low_max_, high_min = high_min_, high_max = high_max_;
+    int16_t low_min = low_min_, low_max = low_max_, high_min = high_min_, high_max = high_max_;
     for (size_t i = 0; i < n; ++i) {
-      // Each code takes part in its own half's minimum and maximum; in the other half's it
-      // stands as a value that changes neither.
-      const uint16_t c = codes[i], high = uint16_t(int16_t(c) >> 15);  // 0xFFFF from 32768 on
-      low_min = std::min(low_min, uint16_t(c | high));
-      low_max = std::max(low_max, uint16_t(c & ~high));
-      high_min = std::min(high_min, uint16_t(c | ~high));
-      high_max = std::max(high_max, uint16_t(c & high));
+      const auto c = int16_t(codes[i]);
+      const auto high = int16_t(c >> 15);  // all ones from code 32768 on
+      low_min = std::min(low_min, int16_t((c & ~high) | (kLowTop & high)));
+      low_max = std::max(low_max, int16_t(c & ~high));
+      high_min = std::min(high_min, int16_t(c | ~high));
+      high_max = std::max(high_max, int16_t((c & high) | (kHighBottom & ~high)));
     }
     low_min_ = low_min;
     low_max_ = low_max;
@@ -182,13 +185,14 @@ public:
   // The ends of each half that holds codes (up to four codes).
   std::vector<uint16_t> ends() const {
     std::vector<uint16_t> codes;
-    if (low_min_ != 0xFFFF) codes.insert(codes.end(), {low_min_, low_max_});
-    if (high_max_ != 0) codes.insert(codes.end(), {high_min_, high_max_});
+    if (low_min_ <= low_max_) codes.insert(codes.end(), {uint16_t(low_min_), uint16_t(low_max_)});
+    if (high_min_ <= high_max_) codes.insert(codes.end(), {uint16_t(high_min_), uint16_t(high_max_)});
     return codes;
   }
 
 private:
-  uint16_t low_min_ = 0xFFFF, low_max_ = 0, high_min_ = 0xFFFF, high_max_ = 0;
+  static constexpr int16_t kLowTop = 32767, kHighBottom = -32768;  // codes 32767 and 32768
+  int16_t low_min_ = kLowTop, low_max_ = 0, high_min_ = -1, high_max_ = kHighBottom;
 };
 
 // Whether every code's intensity is finite and its rounded value greater than that of the code

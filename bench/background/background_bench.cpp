@@ -1,7 +1,8 @@
 // The background filter (Size 19, Step 0 and 2, Percent 50) on a 4096 x 4096 frame on all
-// threads, under a mask of two processors and on one thread, and on a 10000 x 10000 frame;
-// then scipy's rank_filter with the same footprint and rank on the 4096 frame, its output
-// compared with ours and the time ratios printed.
+// threads (those of the affinity mask), under a mask of two processors and on one thread, and
+// on a 10000 x 10000 frame (goal: under 1 s on 2 cores); then scipy's rank_filter with the
+// same footprint and rank on the 4096 frame, its output compared with ours and the time
+// ratios printed.
 #include <benchmark/benchmark.h>
 
 #include "../common/median_reporter.h"
@@ -131,7 +132,9 @@ int main(int argc, char** argv) {
   std::cout << kestrin::Format("scipy rank_filter 19/2/50 at 4096: %.1f s, identical output: %s", {mesh.seconds, mesh.same ? "yes" : "NO"}) << '\n';
   for (const auto& [name, seconds] : reporter.medians) {
     if (name.find("10000") != std::string::npos) {
-      std::cout << kestrin::Format("%s: %.2f s (goal: at most 60 s)", {name, seconds}) << '\n';
+      std::cout << kestrin::Format("%s: %.2f s on %d threads (goal: under 1 s on 2 cores, taskset -c 0,1)",
+                                   {name, seconds, kestrin::worker_threads()})
+                << '\n';
       continue;
     }
     const double peer = name.find("19_2_50") != std::string::npos ? mesh.seconds : median.seconds;

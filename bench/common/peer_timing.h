@@ -25,13 +25,15 @@ inline double CommandSeconds(const std::string& command, int runs) {
   return times[times.size() / 2];
 }
 
-// "NAME: ours s; PEER theirs s; time ratio r", or that the peer could not be timed.
-inline void ReportRatio(const std::string& name, double ours, const std::string& peer, double theirs) {
+// "NAME: ours s; PEER theirs s; time ratio r" and the goal for it (none when `goal` is 0), or
+// that the peer could not be timed.
+inline void ReportRatio(const std::string& name, double ours, const std::string& peer, double theirs, double goal = 0) {
   if (theirs <= 0) {
     std::cout << peer << " could not be timed\n";
     return;
   }
-  std::cout << Format("%s: %.3f s; %s %.3f s; time ratio %.2f (below 1: Kestrin faster)", {name, ours, peer, theirs, ours / theirs})
+  const std::string judged = goal > 0 ? Format("goal: at most %.2f", {goal}) : std::string("below 1: Kestrin faster");
+  std::cout << Format("%s: %.3f s; %s %.3f s; time ratio %.2f (%s)", {name, ours, peer, theirs, ours / theirs, judged})
             << '\n';
 }
 

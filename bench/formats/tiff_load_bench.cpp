@@ -1,5 +1,5 @@
 // Reads a 4096 x 4096 16-bit TIFF (written by fabio) with Kestrin's TIFF reader, then has
-// fabio read the same file in the same run and prints the time ratio.
+// fabio read the same file in the same run and prints the time ratio (goal: at most 0.2).
 #include <benchmark/benchmark.h>
 
 #include "../common/median_reporter.h"
@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
   }
   std::cout << kestrin::Format("fabio.open(...).data: %.2f ms (median of 20)", {fabio * 1000}) << '\n';
   for (const auto& [name, seconds] : reporter.medians)
-    std::cout << kestrin::Format("%s: %.2f ms, %.3f of fabio's time (goal: at most 0.5)", {name, seconds * 1000, seconds / fabio})
+    std::cout << kestrin::Format("%s: %.2f ms, %.3f of fabio's time (goal: at most 0.2)",
+                                 {name, seconds * 1000, seconds / fabio})
               << '\n';
   return 0;
 }

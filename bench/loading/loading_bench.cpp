@@ -1,6 +1,6 @@
 // Reads a 3000 x 3000 R-AXIS frame with Kestrin again and again into the buffers of the
 // last load (reader alone and the whole load; first_load_bench times a fresh process), then
-// has fabio read the same file in the same run and prints the time ratio.
+// has fabio read the same file in the same run and prints the time ratio (goal: at most 0.2).
 #include <benchmark/benchmark.h>
 
 #include "../common/median_reporter.h"
@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
   }
   std::cout << kestrin::Format("fabio RaxisImage.read: %.2f ms (median of 20)", {fabio * 1000}) << '\n';
   for (const auto& [name, seconds] : reporter.medians)
-    std::cout << kestrin::Format("%s: %.2f ms, %.3f of fabio's time", {name, seconds * 1000, seconds / fabio}) << '\n';
+    std::cout << kestrin::Format("%s: %.2f ms, %.3f of fabio's time (goal: at most 0.2)",
+                                 {name, seconds * 1000, seconds / fabio})
+              << '\n';
   return 0;
 }

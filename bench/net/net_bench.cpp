@@ -33,6 +33,8 @@ using kestrin::test::PeerProcess;
 
 constexpr size_t kHttpBytes = 1000000000;
 constexpr size_t kHttpsBytes = 100000000;
+// A whole body into memory takes at most this many times curl's download to /dev/null.
+constexpr double kGetGoal = 1.5;
 
 std::string folder, http_url, https_url, ca_file;
 size_t peak_after_files = 0;
@@ -179,7 +181,8 @@ int main(int argc, char** argv) {
 #ifdef KESTRIN_SCRIPT_RUNNER
   const ScriptRun script_get = script_seconds("h.get(\"" + http_url + "\")", 3);
   const ScriptRun script_file = script_seconds("h.getFile(\"" + http_url + "\", \"" + folder + "script.bin\")", 3);
-  kestrin::bench::ReportRatio("script HTTP.get 10^9 B (kestrin-script)", script_get.seconds, "curl -o /dev/null", curl_null);
+  kestrin::bench::ReportRatio("script HTTP.get 10^9 B (kestrin-script)", script_get.seconds, "curl -o /dev/null",
+                              curl_null, kGetGoal);
   kestrin::bench::ReportRatio("script HTTP.get 10^9 B (kestrin-script)", script_get.seconds, "urllib read()", urllib_get);
   kestrin::bench::ReportRatio("script HTTP.getFile 10^9 B (kestrin-script)", script_file.seconds, "curl -o FILE", curl_file);
   std::cout << kestrin::Format("script HTTP.get peak RSS: %.1f MB, %.2f of the body (goal: at most 1.1); getFile: %.1f MB",
@@ -191,7 +194,7 @@ int main(int argc, char** argv) {
     if (name == "BM_KestrinGetFile") kestrin::bench::ReportRatio("HTTP getFile 10^9 B", seconds, "curl -o FILE", curl_file);
     if (name == "BM_KestrinGet") {
       kestrin::bench::ReportRatio("HTTP get 10^9 B into memory", seconds, "urllib read()", urllib_get);
-      kestrin::bench::ReportRatio("HTTP get 10^9 B into memory", seconds, "curl -o /dev/null", curl_null);
+      kestrin::bench::ReportRatio("HTTP get 10^9 B into memory", seconds, "curl -o /dev/null", curl_null, kGetGoal);
     }
     if (name == "BM_KestrinGetIntoGrowableBuffer")
       kestrin::bench::ReportRatio("HTTP get 10^9 B into a realloc-grown buffer", seconds, "urllib read()", urllib_get);

@@ -1,6 +1,6 @@
 // The rank (percentile) filter over 16-bit codes: the window of a pixel, optionally sampled on
-// a coarser mesh, and the code of a given rank in it. The kernel keeps a histogram of the
-// window's codes that slides along the row, so its result is the exact rank element; the
+// a coarser mesh, and the code of a given rank in it. The kernel keeps histograms of the
+// window's codes that slide along the rows, so its result is the exact rank element; the
 // literal partial sort stays as the reference.
 #pragma once
 

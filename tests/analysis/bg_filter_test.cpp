@@ -73,8 +73,9 @@ TEST_F(BgFilterTest, EqualsTheLiteralFilterForEveryWindowAndThreadCount) {
   struct Case {
     int32_t size, step, percent;
   };
-  const Case cases[] = {{3, 0, 50},  {5, 0, 30},  {4, 0, 50},  {6, 1, 25},  {7, 2, 50},  {19, 2, 50},
-                        {19, 3, 10}, {19, 0, 0},  {19, 0, 100}, {5, 0, -20}, {5, 0, 130}, {2, 0, 50}};
+  const Case cases[] = {{3, 0, 50},  {5, 0, 30},   {4, 0, 50},  {6, 1, 25},  {7, 2, 50},   {19, 2, 50},
+                        {19, 3, 10}, {19, 0, 0},   {19, 0, 100}, {5, 0, -20}, {5, 0, 130},  {2, 0, 50},
+                        {19, 0, 50}, {13, 0, 70},  {25, 1, 50},  {23, 0, 10}, {11, 0, 50}};
   const int32_t W = 41, H = 31;
   for (const auto& [centre, spread] : {std::pair{1000, 30}, std::pair{30000, 3000}}) {
     const std::vector<uint16_t> src = random_codes(W, H, uint32_t(centre), centre, spread);
@@ -86,6 +87,17 @@ TEST_F(BgFilterTest, EqualsTheLiteralFilterForEveryWindowAndThreadCount) {
             << c.size << "/" << c.step << "/" << c.percent << " on " << threads << " threads, codes near " << centre;
       }
     }
+  }
+}
+
+// Windows of more samples than a 16-bit count holds, and of just fewer, count in wider bins.
+TEST_F(BgFilterTest, EqualsTheLiteralFilterForWindowsOfTensOfThousandsOfSamples) {
+  const int32_t W = 190, H = 187;
+  const std::vector<uint16_t> src = random_codes(W, H, 7, 1000, 300);
+  for (const int32_t size : {181, 183}) {
+    const std::vector<uint16_t> expected = literal_rank_filter(src, W, H, size, 0, 0);
+    set_worker_threads(2);
+    EXPECT_EQ(filtered(src, W, H, size, 0, 0), expected) << size;
   }
 }
 

@@ -225,14 +225,28 @@ void scan_statistics(ImageData& image, const CodeSet& present) {
   image.LogMin = log_min;
 }
 
-bool rounded_intensities_increase(const CodeTable& intensity_table) {
+namespace {
+
+bool rounded_intensities_increase(const double* begin, const double* end) {
   int64_t below = int64_t(std::numeric_limits<int32_t>::min()) - 1;
-  for (const double v : intensity_table) {
-    const int32_t rounded = round_saturated(v);
-    if (!std::isfinite(v) || rounded <= below) return false;
+  for (const double* v = begin; v != end; ++v) {
+    const int32_t rounded = round_saturated(*v);
+    if (!std::isfinite(*v) || rounded <= below) return false;
     below = rounded;
   }
   return true;
+}
+
+}  // namespace
+
+bool rounded_intensities_increase(const CodeTable& intensity_table) {
+  return rounded_intensities_increase(intensity_table.data(), intensity_table.data() + intensity_table.size());
+}
+
+bool rounded_intensities_increase_by_halves(const CodeTable& intensity_table) {
+  const double* const middle = intensity_table.data() + intensity_table.size() / 2;
+  return rounded_intensities_increase(intensity_table.data(), middle) &&
+         rounded_intensities_increase(middle, intensity_table.data() + intensity_table.size());
 }
 
 // No other present code can round to the intensity of the lowest or the highest, so the set
@@ -243,6 +257,16 @@ void scan_statistics(ImageData& image, const CodeRange& range) {
     const uint16_t codes[2] = {range.low(), range.high()};
     ends.add(codes, 2);
   }
+  scan_statistics(image, ends);
+}
+
+// Within each half no other present code can round to the intensity of that half's lowest or
+// highest; a code of the other half that does is that half's own end. So the set of the ends
+// gives what the set of all would.
+void scan_statistics(ImageData& image, const CodeHalvesRange& halves) {
+  const std::vector<uint16_t> codes = halves.ends();
+  CodeSet ends;
+  ends.add(codes.data(), codes.size());
   scan_statistics(image, ends);
 }
 

@@ -152,9 +152,55 @@ private:
   uint16_t low_ = 65535, high_ = 0;
 };
 
+// The lowest and highest code of each half of the code range (below 32768, and from 32768 on),
+// gathered without a store per pixel: all the statistics need when the rounded intensities
+// increase within each half, as the overflow law's do (see rounded_intensities_increase).
+class CodeHalvesRange {
+public:
+  // The codes are taken as signed 16-bit values (the upper half negative, in the same order),
+  // whose minimum and maximum processors have: each code takes part in its own half's, and
+  // stands in the other half's as a value that changes neither (a half that holds no code ends
+  // with its minimum above its maximum).
+  void add(const uint16_t* codes, size_t n) {
+    int16_t low_min = low_min_, low_max = low_max_, high_min = high_min_, high_max = high_max_;
+    for (size_t i = 0; i < n; ++i) {
+      const auto c = int16_t(codes[i]);
+      const auto high = int16_t(c >> 15);  // all ones from code 32768 on
+      low_min = std::min(low_min, int16_t((c & ~high) | (kLowTop & high)));
+      low_max = std::max(low_max, int16_t(c & ~high));
+      high_min = std::min(high_min, int16_t(c | ~high));
+      high_max = std::max(high_max, int16_t((c & high) | (kHighBottom & ~high)));
+    }
+    low_min_ = low_min;
+    low_max_ = low_max;
+    high_min_ = high_min;
+    high_max_ = high_max;
+  }
+  void merge(const CodeHalvesRange& other) {
+    low_min_ = std::min(low_min_, other.low_min_);
+    low_max_ = std::max(low_max_, other.low_max_);
+    high_min_ = std::min(high_min_, other.high_min_);
+    high_max_ = std::max(high_max_, other.high_max_);
+  }
+  // The ends of each half that holds codes (up to four codes).
+  std::vector<uint16_t> ends() const {
+    std::vector<uint16_t> codes;
+    if (low_min_ <= low_max_) codes.insert(codes.end(), {uint16_t(low_min_), uint16_t(low_max_)});
+    if (high_min_ <= high_max_) codes.insert(codes.end(), {uint16_t(high_min_), uint16_t(high_max_)});
+    return codes;
+  }
+
+private:
+  static constexpr int16_t kLowTop = 32767, kHighBottom = -32768;  // codes 32767 and 32768
+  int16_t low_min_ = kLowTop, low_max_ = 0, high_min_ = -1, high_max_ = kHighBottom;
+};
+
 // Whether every code's intensity is finite and its rounded value greater than that of the code
 // below (the TIFF laws): then the lowest and highest code present decide the statistics.
 bool rounded_intensities_increase(const CodeTable& intensity_table);
+// The same within each half of the code range (the overflow laws): then the lowest and highest
+// code present in each half decide them.
+bool rounded_intensities_increase_by_halves(const CodeTable& intensity_table);
 
 // The statistics scan of the R-AXIS, HiPiC, Bruker and TIFF readers: running values start
 // at Max 0 and Min LinearSaturation (logs: 0 and LogSaturation); a pixel whose raw
@@ -166,6 +212,9 @@ void scan_statistics(ImageData& image, const CodeSet& present);
 // The same, from the lowest and highest code of the pixels, where the rounded intensities of
 // the table increase with the code.
 void scan_statistics(ImageData& image, const CodeRange& range);
+// The same, from the lowest and highest code of each half, where the rounded intensities
+// increase within each half.
+void scan_statistics(ImageData& image, const CodeHalvesRange& halves);
 
 // The table as exact integers when every entry is an integer within the Int32 range (sums
 // of such intensities can be kept exactly); nothing otherwise.

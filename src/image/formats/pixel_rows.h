@@ -53,14 +53,18 @@ void decode_rows_in_lanes(int64_t rows, int64_t pixels, Codes& present, DecodeRo
 }
 
 // Runs decode(codes) with what the statistics need gathered in `codes`: the lowest and highest
-// code where the image's table allows (no store per pixel), else the set of codes present;
-// then scans the statistics from it.
+// code (of each half of the code range) where the image's table allows (no store per pixel),
+// else the set of codes present; then scans the statistics from it.
 template <class Decode>
 void decode_with_statistics(ImageData& image, Decode decode) {
   if (rounded_intensities_increase(image.intensity_table)) {
     CodeRange range;
     decode(range);
     scan_statistics(image, range);
+  } else if (rounded_intensities_increase_by_halves(image.intensity_table)) {
+    CodeHalvesRange halves;
+    decode(halves);
+    scan_statistics(image, halves);
   } else {
     CodeSet present;
     decode(present);

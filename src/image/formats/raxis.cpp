@@ -52,21 +52,20 @@ PixelBytes pixel_bytes(std::span<const uint8_t> bytes, const RaxisHeader& h) {
           record < int64_t(bytes.size()) ? int64_t(bytes.size()) - record : 0};
 }
 
-// Decodes the stored rows into the codes; the file holds them all. A band of
-// rows lands at its start row; the other rows stay zero.
-// Decodes the file's rows, adding each row's codes to `present` while the row is in cache.
-// True when they were every row of the image.
-bool decode_pixel_rows(std::span<const uint8_t> bytes, const RaxisHeader& h, ImageData& image, bool reverse,
-                       CodeSet& present) {
+// Decodes the stored rows into the codes, adding each row's codes to `present` while the row
+// is in cache; the file holds them all. A band of rows lands at its start row; the other rows
+// stay zero.
+template <class Codes>
+void decode_pixel_rows(std::span<const uint8_t> bytes, const RaxisHeader& h, ImageData& image, bool reverse,
+                       Codes& present) {
   const size_t w = size_t(h.width);
   const StoredRows rows = stored_rows(h);
   const uint8_t* data = bytes.data() + size_t(h.record_length);
-  decode_rows_in_lanes(rows.count, rows.count * int64_t(w), present, [&](int64_t r, CodeSet& set) {
+  decode_rows_in_lanes(rows.count, rows.count * int64_t(w), present, [&](int64_t r, Codes& set) {
     uint16_t* dst = image.image_codes.data() + stored_row(int32_t(rows.first + r), h.height, reverse) * w;
     decode_u16be_row(data + size_t(r) * w * 2, dst, w);
     set.add(dst, w);
   });
-  return rows.first == 0 && rows.count == h.height;
 }
 
 }  // namespace
@@ -114,10 +113,15 @@ DecodedImage decode_raxis_image(std::span<const uint8_t> bytes, const DecodeOpti
   if (h.start_row > 0) d.data.set_size(h.width, h.height, 2);
   else d.data.set_size_unfilled(h.width, h.height, 2);
   d.log(" Swapping byte order...");
-  CodeSet present;
-  // A band of rows leaves codes the file did not give: their set comes from a pass of its own.
-  if (decode_pixel_rows(bytes, h, d.data, options.reverse_rows, present)) scan_statistics(d.data, present);
-  else scan_statistics(d.data);
+  if (h.start_row == 0) {
+    decode_with_statistics(d.data,
+                           [&](auto& codes) { decode_pixel_rows(bytes, h, d.data, options.reverse_rows, codes); });
+  } else {
+    // A band of rows leaves codes the file did not give: the statistics take a pass of their own.
+    CodeRange unused;
+    decode_pixel_rows(bytes, h, d.data, options.reverse_rows, unused);
+    scan_statistics(d.data);
+  }
   d.ok = true;
   return d;
 }

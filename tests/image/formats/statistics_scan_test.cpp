@@ -2,7 +2,9 @@
 // makes the log value of an extreme depend on the pixel order, and on plain tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
 
 #include "image/formats/image_data.h"
 
@@ -24,6 +26,17 @@ Stats reference(const ImageData& s) {
     if (v < r.lin_min) r = {round_saturated(v), r.lin_max, round_saturated(s.log_table[c]), r.log_max};
   }
   return r;
+}
+
+// The codes gathered as two decoding lanes do: each half on its own, then merged.
+template <class Codes>
+Codes gathered_in_two_lanes(std::span<const uint16_t> codes) {
+  const size_t half = codes.size() / 2;
+  Codes first, second;
+  first.add(codes.data(), half);
+  second.add(codes.data() + half, codes.size() - half);
+  first.merge(second);
+  return first;
 }
 
 TEST(StatisticsScan, MatchesThePixelByPixelRule) {
@@ -77,13 +90,39 @@ TEST(StatisticsScan, LowestAndHighestCodeSufficeWhereRoundedIntensitiesRise) {
       const int base = int(rng() % 65000), spread = 1 + int(rng() % 536);
       for (auto& c : s.image_codes) c = uint16_t(base + int(rng() % spread));
       if (round % 4 == 0) s.image_codes[rng() % s.image_codes.size()] = uint16_t(round == 0 ? 0 : 65535);
-      CodeRange range;
-      range.add(s.image_codes.data(), s.image_codes.size() / 2);
-      CodeRange rest;
-      rest.add(s.image_codes.data() + s.image_codes.size() / 2, s.image_codes.size() - s.image_codes.size() / 2);
-      range.merge(rest);
-      scan_statistics(s, range);
+      scan_statistics(s, gathered_in_two_lanes<CodeRange>(s.image_codes));
       EXPECT_EQ((Stats{s.LinearMin, s.LinearMax, s.LogMin, s.LogMax}), reference(s)) << law.name << round;
+    }
+  }
+}
+
+// The overflow laws rise within each half of the code range (with a ratio of at least about 1
+// and below saturation): the ends of each half then give the statistics, also where codes of
+// the two halves share a rounded intensity.
+TEST(StatisticsScan, EndsOfEachHalfSufficeWhereRoundedIntensitiesRiseInEachHalf) {
+  struct Law {
+    float ratio;
+    bool rises;
+  };
+  const Law laws[] = {{1.0f, true}, {1.1f, true}, {8.0f, true}, {1.0e4f, true}, {0.3f, false}, {1.0e9f, false}};
+  std::mt19937 rng(5);
+  for (const Law& law : laws) {
+    ImageData s;
+    build_overflow_tables(s, law.ratio);
+    EXPECT_EQ(rounded_intensities_increase_by_halves(s.intensity_table), law.rises) << law.ratio;
+    if (!law.rises) continue;
+    for (int round = 0; round < 12; ++round) {
+      s.set_size(40 + int(rng() % 300), 1, 2);
+      // Low codes near `base`, overflow codes near the one of the same intensity.
+      const int base = int(rng() % 32000), spread = 1 + int(rng() % 500);
+      const int twin = 32768 + std::min(32767, int(base / double(law.ratio)));
+      for (auto& c : s.image_codes) c = uint16_t(std::min(65535, (rng() % 2 ? base : twin) + int(rng() % spread)));
+      if (round % 3 == 0) s.image_codes[rng() % s.image_codes.size()] = uint16_t(round % 2 ? 0 : 32768);
+      // Codes of one half only.
+      if (round % 4 == 1) std::fill(s.image_codes.begin(), s.image_codes.end(), uint16_t(32768 + round));
+      if (round % 4 == 2) std::fill(s.image_codes.begin(), s.image_codes.end(), uint16_t(round));
+      scan_statistics(s, gathered_in_two_lanes<CodeHalvesRange>(s.image_codes));
+      EXPECT_EQ((Stats{s.LinearMin, s.LinearMax, s.LogMin, s.LogMax}), reference(s)) << law.ratio << " " << round;
     }
   }
 }

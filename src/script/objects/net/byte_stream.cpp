@@ -1,7 +1,11 @@
 // String and file streams for the socket transfers.
 #include "script/objects/net/byte_stream.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -61,12 +65,45 @@ void TnScriptTextStream::Write(const void* buffer, int64_t count) {
   cell_->len += static_cast<uint32_t>(n);
 }
 
+namespace {
+
+// Room ahead of a long text is made present this much at a time.
+constexpr size_t kPresentStep = size_t{4} << 20;
+
+// Makes the whole pages within from..to present and writable with one call. A page first
+// touched by a write costs a fault of its own, which on some virtual machines takes tens of
+// microseconds: page by page, that is what a download of a large body into memory spends
+// most of its time on. Where the system cannot, the writes fault the pages in as before.
+void make_present(char* from, char* to) {
+#ifdef MADV_POPULATE_WRITE
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = reinterpret_cast<uintptr_t>(from) & ~(page - 1);
+  const uintptr_t last = reinterpret_cast<uintptr_t>(to) & ~(page - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+  (void)from;
+  (void)to;
+#endif
+}
+
+}  // namespace
+
 char* TnScriptTextStream::Room(size_t count) {
   if (count > kMaxStringBytes - (cell_ ? cell_->len : 0)) return nullptr;
-  return Grow(count);
+  char* room = Grow(count);
+  // The pages of a long text are made present a few megabytes ahead of the writes, never
+  // more, so the text takes no more memory than it would otherwise.
+  const size_t end = cell_->len + count;
+  if (cell_->cap >= kPresentStep && end > present_) {
+    const size_t until = std::min<size_t>(cell_->cap, end + kPresentStep);
+    make_present(cell_->data() + std::max<size_t>(present_, cell_->len), cell_->data() + until);
+    present_ = until;
+  }
+  return room;
 }
 
 StrRef TnScriptTextStream::Take() {
+  present_ = 0;
   if (!cell_) return StrRef();
   // Room to spare beyond an eighth of the text goes back (pages not yet touched cost only
   // address space, but the cell would keep them).

@@ -75,6 +75,7 @@ private:
   // Room for `count` bytes after the text; throws ELocalError past kMaxStringBytes.
   char* Grow(size_t count);
   Str* cell_ = nullptr;
+  size_t present_ = 0;  // the bytes of the cell made present ahead of the writes
 };
 
 // A stream over an open file.

@@ -123,8 +123,9 @@ TEST(SocketObjects, HttpAgainstTheRouteServer) {
             "error: Exception: ESocketError(22) => HTTP.get error\n");
 }
 
-// Bodies of several megabytes, received straight into the script string as it grows, hold
-// the same bytes as the file getFile writes, for get and post, whole and chunked; a body
+// Bodies of several megabytes, received straight into the script string as it grows (and
+// made present ahead of the writes past a few megabytes), hold the same bytes as the file
+// getFile writes, for get and post, whole and chunked; a body
 // cut short is an error and leaves no value.
 TEST(SocketObjects, HttpBodiesIntoScriptStringsMatchTheFile) {
   test::PeerProcess* routes = NetPeers::Get().Routes();
@@ -134,7 +135,7 @@ TEST(SocketObjects, HttpBodiesIntoScriptStringsMatchTheFile) {
   EXPECT_EQ(runner.Run(WithBase(routes, "var file = \"" + local.file("body.bin") + "\";\n" + R"(
     function fileText() { var f = new File(file); f.open(); var t = f.read(); f.close(); return t; }
     var h = new HTTP();
-    var sizes = [1, 65536, 65537, 3000001];
+    var sizes = [1, 65536, 65537, 3000001, 9000001];
     for (var i = 0; i < sizes.length; i++) {
       var url = base + "/bytes?n=" + sizes[i];
       var got = h.get(url), posted = h.post(url, "x");
@@ -151,6 +152,7 @@ TEST(SocketObjects, HttpBodiesIntoScriptStringsMatchTheFile) {
             "65536 true true 65536\n"
             "65537 true true 65537\n"
             "3000001 true true 3000001\n"
+            "9000001 true true 9000001\n"
             "[hello world]\n"
             "truncated: ESocketError none\n");
 }

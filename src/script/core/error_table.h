@@ -118,8 +118,9 @@ namespace kestrin::script {
   X(Base64Decode, "EBase64Error", "decode error")                                     \
   X(Base64EncodeHeader, "EBase64Error", "encodeHeader error")                         \
   X(Base64DecodeHeader, "EBase64Error", "decodeHeader error")                         \
-  /* Network objects: "Class.method error". */                                        \
-  X(SocketError, "ESocketError", "%s")                                                \
+  /* Network objects: the object and the method that failed. */                       \
+  X(SocketMethod, "ESocketError", "%s.%s error")                                      \
+  X(SocketFetch, "ESocketError", "%s.%s") /* POP3's getMail, getSummary and delete */ \
   /* GUI wrappers: the native class name, then the message. */                        \
   X(VCLError, "EVCLError", "%s - %s")
 

@@ -64,9 +64,8 @@ const std::vector<PropDef>& FtpProps() {
 template <class Body>
 void Command(TJObject& self, TJValueList& params, Value& result, const char* method, int needed, Body&& body) {
   result = Value::Object(&self);
-  const std::string message = "FTP." + std::string(method) + " error";
-  if (params.GetCount() < needed) TJBaseSocketObject::RaiseSocketError(message);
-  TJBaseSocketObject::Guard(message, [&] { body(FtpOf(self)); });
+  if (params.GetCount() < needed) TJBaseSocketObject::RaiseSocketError({"FTP", method});
+  TJBaseSocketObject::Guard({"FTP", method}, [&] { body(FtpOf(self)); });
 }
 
 #define FTP_COMMAND(fn, method, needed, call)                          \

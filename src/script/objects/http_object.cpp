@@ -99,13 +99,11 @@ const std::vector<PropDef>& HttpProps() {
   return props;
 }
 
-std::string Message(std::string_view method) { return "HTTP." + std::string(method) + " error"; }
-
 // One exchange under the error rule, framed by the header copies.
 template <class Body>
 void Exchange(TJObject& self, std::string_view method, Body&& body) {
   TJHTTPObject& http = HttpOf(self);
-  TJBaseSocketObject::Guard(Message(method), [&] {
+  TJBaseSocketObject::Guard({"HTTP", method}, [&] {
     http.CopyRequestHeader();
     try {
       body(http.Client());
@@ -120,7 +118,7 @@ void Exchange(TJObject& self, std::string_view method, Body&& body) {
 // A method that reads or writes the connection as it stands.
 template <class Body>
 void OnConnection(TJObject& self, std::string_view method, Body&& body) {
-  TJBaseSocketObject::Guard(Message(method), [&] { body(HttpOf(self).Client()); });
+  TJBaseSocketObject::Guard({"HTTP", method}, [&] { body(HttpOf(self).Client()); });
 }
 
 // get and post receive the body straight into the script string they return.
@@ -156,7 +154,7 @@ void HRequest(TJObject& self, TJValueList& params, Value& result) {
   result = Value::Object(&self);
   if (params.GetCount() < 2) return;
   TJHTTPObject& http = HttpOf(self);
-  TJBaseSocketObject::Guard(Message("request"), [&] {
+  TJBaseSocketObject::Guard({"HTTP", "request"}, [&] {
     http.CopyRequestHeader();
     http.Client().SendRequest(ArgText(params, 1), ArgText(params, 0), ArgText(params, 2));
   });

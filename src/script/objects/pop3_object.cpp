@@ -35,18 +35,18 @@ const std::vector<PropDef>& Pop3Props() {
 
 void PConnect(TJObject& self, TJValueList&, Value& result) {
   result = Value::Object(&self);
-  TJBaseSocketObject::Guard("POP3.connect error", [&] { Pop3Of(self).Client().Connect(); });
+  TJBaseSocketObject::Guard({"POP3", "connect"}, [&] { Pop3Of(self).Client().Connect(); });
 }
 
 void PDisconnect(TJObject& self, TJValueList&, Value& result) {
   result = Value::Object(&self);
-  TJBaseSocketObject::Guard("POP3.disconnect error", [&] { Pop3Of(self).Client().Disconnect(); });
+  TJBaseSocketObject::Guard({"POP3", "disconnect"}, [&] { Pop3Of(self).Client().Disconnect(); });
 }
 
 // getMail(index) and getSummary(index): the fetched message becomes the mail object's.
 void Fetch(TJObject& self, TJValueList& params, Value& result, bool summary) {
   TJPOP3Object& pop3 = Pop3Of(self);
-  const char* message = summary ? "POP3.getSummary" : "POP3.getMail";
+  const TJBaseSocketObject::Method message{"POP3", summary ? "getSummary" : "getMail", ScriptError::SocketFetch};
   if (params.GetCount() < 1) TJBaseSocketObject::RaiseSocketError(message);
   const int index = ValueToInteger(params.GetValue(0));
   TJBaseSocketObject::Guard(message, [&] {
@@ -59,11 +59,13 @@ void Fetch(TJObject& self, TJValueList& params, Value& result, bool summary) {
 void PGetMail(TJObject& self, TJValueList& params, Value& result) { Fetch(self, params, result, false); }
 void PGetSummary(TJObject& self, TJValueList& params, Value& result) { Fetch(self, params, result, true); }
 
+constexpr TJBaseSocketObject::Method kDelete{"POP3", "delete", ScriptError::SocketFetch};
+
 void PDelete(TJObject& self, TJValueList& params, Value& result) {
   result = Value::Object(&self);
-  if (params.GetCount() < 1) TJBaseSocketObject::RaiseSocketError("POP3.delete");
+  if (params.GetCount() < 1) TJBaseSocketObject::RaiseSocketError(kDelete);
   const int index = ValueToInteger(params.GetValue(0));
-  TJBaseSocketObject::Guard("POP3.delete", [&] { Pop3Of(self).Client().Delete(index); });
+  TJBaseSocketObject::Guard(kDelete, [&] { Pop3Of(self).Client().Delete(index); });
 }
 
 }  // namespace

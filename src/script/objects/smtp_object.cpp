@@ -22,19 +22,19 @@ const std::vector<PropDef>& SmtpProps() {
 
 void SConnect(TJObject& self, TJValueList&, Value& result) {
   result = Value::Object(&self);
-  TJBaseSocketObject::Guard("SMTP.connect error", [&] { SmtpOf(self).Client().Connect(); });
+  TJBaseSocketObject::Guard({"SMTP", "connect"}, [&] { SmtpOf(self).Client().Connect(); });
 }
 
 void SDisconnect(TJObject& self, TJValueList&, Value& result) {
   result = Value::Object(&self);
-  TJBaseSocketObject::Guard("SMTP.disconnect error", [&] { SmtpOf(self).Client().Disconnect(); });
+  TJBaseSocketObject::Guard({"SMTP", "disconnect"}, [&] { SmtpOf(self).Client().Disconnect(); });
 }
 
 // sendMail(): the mail object's message, attachments included, goes out as the client's.
 void SSendMail(TJObject& self, TJValueList&, Value& result) {
   result = Value::Object(&self);
   TJSMTPObject& smtp = SmtpOf(self);
-  TJBaseSocketObject::Guard("SMTP.sendMail error", [&] {
+  TJBaseSocketObject::Guard({"SMTP", "sendMail"}, [&] {
     if (auto* mail = static_cast<TJMailObject*>(smtp.Mail().object())) mail->CopyTo(smtp.Client().Mail);
     smtp.Client().SendMail();
   });

@@ -70,8 +70,8 @@ std::vector<PropDef> TJBaseSocketObject::WithBaseProps(std::initializer_list<Pro
   return all;
 }
 
-void TJBaseSocketObject::RaiseSocketError(std::string_view message) {
-  RaiseError(ScriptError::SocketError, {message});
+void TJBaseSocketObject::RaiseSocketError(Method method) {
+  RaiseError(method.kind, {method.object, method.method});
 }
 
 void TJBaseSocketObject::DefineEvents(std::initializer_list<const char*> names) {

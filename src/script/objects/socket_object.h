@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "script/builtins/builtin_props.h"
+#include "script/core/error_table.h"
 #include "script/core/object.h"
 #include "script/objects/object_support.h"
 #include "script/objects/net/socket.h"
@@ -42,11 +43,17 @@ public:
 
   // The base properties followed by a class's own, for the class's property table.
   static std::vector<PropDef> WithBaseProps(std::initializer_list<PropDef> own);
+  // A network method as its failure names it: "HTTP.get error" (SocketMethod), or without
+  // " error" for POP3's fetches and delete (SocketFetch).
+  struct Method {
+    std::string_view object, method;
+    ScriptError kind = ScriptError::SocketMethod;
+  };
   // Runs a network method's body under the error rule: a failure of any kind becomes the
-  // script error "ESocketError" `message`; stopping the script and exit pass through.
+  // script error "ESocketError" of `method`; stopping the script and exit pass through.
   template <class Body>
-  static void Guard(std::string_view message, Body&& body);
-  [[noreturn]] static void RaiseSocketError(std::string_view message);
+  static void Guard(Method method, Body&& body);
+  [[noreturn]] static void RaiseSocketError(Method method);
 
 protected:
   // Takes the client and attaches the dispatchers of the socket's events. `detach_client`
@@ -73,12 +80,12 @@ private:
 void RethrowControl(std::exception_ptr error);
 
 template <class Body>
-void TJBaseSocketObject::Guard(std::string_view message, Body&& body) {
+void TJBaseSocketObject::Guard(Method method, Body&& body) {
   try {
     body();
   } catch (...) {
     RethrowControl(std::current_exception());
-    RaiseSocketError(message);
+    RaiseSocketError(method);
   }
 }
 

@@ -23,7 +23,7 @@ const std::vector<PropDef>& TcpProps() {
 
 template <class Body>
 void Run(TJObject& self, std::string_view method, Body&& body) {
-  TJBaseSocketObject::Guard("TCPSocket." + std::string(method) + " error", [&] { body(SocketOf(self)); });
+  TJBaseSocketObject::Guard({"TCPSocket", method}, [&] { body(SocketOf(self)); });
 }
 
 void TConnect(TJObject& self, TJValueList&, Value& result) {
@@ -114,7 +114,7 @@ void TIsConnected(TJObject& self, TJValueList&, Value& result) { result = Value:
 std::unique_ptr<TnSocket> MakeSocket(const TJValueList* params) {
   if (!params || params->GetCount() == 0) return std::make_unique<TnSocket>(kObjectSocketBufferSize);
   const int handle = ValueToInteger(params->GetValue(0));
-  if (handle < 0 || !TnSocket::ClaimAcceptedHandle(handle)) TJBaseSocketObject::RaiseSocketError("TCPSocket.create error");
+  if (handle < 0 || !TnSocket::ClaimAcceptedHandle(handle)) TJBaseSocketObject::RaiseSocketError({"TCPSocket", "create"});
   return std::make_unique<TnSocket>(TnSocket::Accepted{}, handle, kObjectSocketBufferSize);
 }
 

@@ -286,12 +286,15 @@ public:
   void uncover() override {
     auto* analysis = form_of<TfrmSpotAnalyze>();
     if (!analysis) return;
-    std::vector<const TForm*> placed = {analysis};
+    // The analysis window first, then the main window, then the results already moved.
+    std::vector<QRect> placed = {frame_of(*analysis)};
+    if (const TApplication* app = TApplication::instance(); app && app->mainForm())
+      placed.push_back(frame_of(*app->mainForm()));
     TForm* results[] = {form_of<TfrmNaxGraph>(), form_of<TfrmPeak>(), form_of<TfrmPeakFitting>()};
     for (TForm* f : results) {
       if (!f || !f->visible()) continue;
       move_clear_of(*f, placed);
-      placed.push_back(f);
+      placed.push_back(frame_of(*f));
     }
   }
 };

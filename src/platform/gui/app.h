@@ -85,6 +85,12 @@ public:
   };
   bool longRunActive() const { return long_run_active_; }
 
+  // Where a form that keeps its designed position goes when it is first shown (the
+  // program's placement rule); without one it stays at its bounds.
+  using FormPlacer = std::function<void(TForm& form)>;
+  void setFormPlacer(FormPlacer placer) { form_placer_ = std::move(placer); }
+  const FormPlacer& formPlacer() const { return form_placer_; }
+
   QApplication& qapp() { return *qapp_; }
 
 protected:
@@ -100,6 +106,7 @@ private:
   mutable std::unique_ptr<kestrin::platform::WindowMessageTarget> message_target_;
   bool terminated_ = false;
   bool long_run_active_ = false;
+  FormPlacer form_placer_;
 };
 
 }  // namespace kgui

@@ -297,7 +297,8 @@ void TForm::applyColor() {
 }
 
 // Position: a centred form goes to the middle of the screen (or of the main form) when it
-// is first shown; the others stay where their bounds put them.
+// is first shown; the others go where the application's placer puts them, or stay where
+// their bounds put them.
 void TForm::placeOnFirstShow() {
   if (placed_) return;
   placed_ = true;
@@ -311,6 +312,7 @@ void TForm::placeOnFirstShow() {
   if (value == poMainFormCenter && main && main != this && main->widget()) area = main->widget()->frameGeometry();
   else if (value == poScreenCenter || value == poDesktopCenter || value == poMainFormCenter || value == poOwnerFormCenter)
     if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+  if (value == poDesigned && app && app->formPlacer()) app->formPlacer()(*this);
   if (area.isEmpty()) return;
   setBounds(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2, width(), height());
 }

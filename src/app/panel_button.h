@@ -15,9 +15,15 @@ public:
   bool Pressed = false;
 
 protected:
+  // Tab reaches the button, which shows a dotted frame while it has the focus; Space and
+  // Enter click it.
+  bool handleEvent(QObject* target, QEvent* event) override;
   void mouseDown(kgui::TMouseButton button, kgui::TShiftState shift, int x, int y) override;
   void mouseMove(kgui::TShiftState shift, int x, int y) override;
   void mouseUp(kgui::TMouseButton button, kgui::TShiftState shift, int x, int y) override;
+
+private:
+  QWidget* focus_mark_;
 };
 
 // The look the forms give their flat buttons: inner bevel raised, colour $D0D1D9, a bold

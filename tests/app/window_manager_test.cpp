@@ -1,6 +1,11 @@
-// The windows under a window manager (openbox on Xvfb: frames and title bars), as a user sees
-// them: where the windows first open on the screen of a desktop and on a small one.
-#include <QGuiApplication>
+// The windows under a window manager (openbox on Xvfb: frames, title bars, focus), as a user
+// sees them: where the windows first open on the screen of a desktop and on a small one, and
+// the main window's keyboard, pressed for real through the X server (xdotool).
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
 #include <QTest>
 #include <QWidget>
 
@@ -19,6 +24,7 @@
 #include "app/spot_form.h"
 #include "app/window_placement.h"
 #include "app_fixture.h"
+#include "image/image_store.h"
 
 namespace kestrin::test {
 namespace {
@@ -35,6 +41,34 @@ QRect framed(kgui::TForm& form) {
 }
 
 QRect on_screen(const kgui::TControl& c) { return {c.widget()->mapToGlobal(QPoint(0, 0)), c.widget()->size()}; }
+
+// Presses the keys (xdotool's names, one chord after another) on the X server, as a user's
+// keyboard does, and lets the program handle them.
+void press(const std::string& keys) {
+  QStringList args = {"key", "--delay", "30"};
+  for (const QString& k : QString::fromStdString(keys).split(' ')) args << k;
+  QProcess xdotool;
+  xdotool.start("xdotool", args);
+  ASSERT_TRUE(xdotool.waitForFinished(10000)) << keys;
+  ASSERT_EQ(xdotool.exitCode(), 0) << keys;
+  QTest::qWait(150);
+}
+
+void focus(kgui::TWinControl& c) {
+  c.widget()->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&c] { return c.widget()->hasFocus(); }, 5000)) << c.name();
+}
+
+QMenuBar& menu_bar(kgui::TForm& form) { return *form.widget()->findChild<QMenuBar*>(); }
+
+QMenu* open_menu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+// Escape until no menu is open and the bar has left its keyboard mode.
+void close_menus(kgui::TForm& form) {
+  for (int i = 0; i < 3 && (open_menu() || menu_bar(form).activeAction()); ++i) press("Escape");
+  EXPECT_EQ(open_menu(), nullptr);
+  EXPECT_EQ(menu_bar(form).activeAction(), nullptr);
+}
 
 // Every window the menus open lies on the screen, frame and title bar included. On a
 // desktop's screen none covers the main window, and those for which the screen has room
@@ -90,6 +124,90 @@ TEST_F(WindowManager, FirstOpeningsLieOnTheScreenClearOfTheMainWindowAndTheImage
       EXPECT_FALSE(frame.intersects(controls)) << frame.x() << "," << frame.y();
     }
   }
+}
+
+// Alt with a menu title's letter opens that menu; Alt with any other letter does nothing; no
+// key held with Alt types into the focused edit.
+TEST_F(WindowManager, AltAndALetterOpenTheirMenuAndNeverTypeIntoAnEdit) {
+  main().showForm();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main().widget()));
+  auto* edit = static_cast<QLineEdit*>(main().edtLambda->widget());
+  const QString before = edit->text();
+  const std::pair<const char*, const char*> cases[] = {
+      {"alt+f", "&File"},      {"alt+t", "&Tool"}, {"alt+w", "&Window"}, {"alt+i", "&IPmain"},
+      {"alt+c", "&Curved IP"}, {"alt+h", "&Help"}, {"alt+q", nullptr},   {"alt+shift+z", nullptr}};
+  for (const auto& [keys, title] : cases) {
+    SCOPED_TRACE(keys);
+    focus(*main().edtLambda);
+    press(keys);
+    if (title) {
+      ASSERT_TRUE(QTest::qWaitFor([] { return open_menu() != nullptr; }, 5000));
+      ASSERT_NE(menu_bar(main()).activeAction(), nullptr);
+      EXPECT_EQ(menu_bar(main()).activeAction()->text().toStdString(), title);
+      close_menus(main());
+    } else {
+      EXPECT_EQ(open_menu(), nullptr);
+    }
+    EXPECT_EQ(edit->text(), before);
+  }
+}
+
+// Alt pressed and released alone puts the menu bar in keyboard mode on its first title,
+// where Down opens that menu; F10 opens that menu at once.
+TEST_F(WindowManager, F10AndAltAloneOpenTheMenuBar) {
+  main().showForm();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main().widget()));
+  auto* edit = static_cast<QLineEdit*>(main().edtLambda->widget());
+  const QString before = edit->text();
+  for (const char* keys : {"alt", "F10"}) {
+    SCOPED_TRACE(keys);
+    focus(*main().edtLambda);
+    press(keys);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return menu_bar(main()).activeAction() != nullptr; }, 5000));
+    EXPECT_EQ(menu_bar(main()).activeAction()->text().toStdString(), "&File");
+    if (std::string(keys) == "alt") {
+      EXPECT_EQ(open_menu(), nullptr);
+      press("Down");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return open_menu() != nullptr; }, 5000));
+    press("Right");  // the next menu
+    EXPECT_EQ(menu_bar(main()).activeAction()->text().toStdString(), "&Tool");
+    close_menus(main());
+    EXPECT_EQ(edit->text(), before);
+  }
+}
+
+// Tab runs through the main window's buttons and parameter controls as they read; Space
+// presses the focused button.
+TEST_F(WindowManager, TabReachesEveryButtonAndEditOfTheMainWindowInReadingOrder) {
+  main().showForm();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main().widget()));
+  app::TfrmMain& m = main();
+  const std::vector<kgui::TWinControl*> reading = {
+      m.pbtnLoadImage,  m.pbtnFindCenter,  m.pbtnAngleIntensity, m.pbtnPixelIntensity, m.edt2ThetaBegin,
+      m.edt2ThetaEnd,   m.edt2ThetaStep,   m.chkLo,              m.edtCameraLength,    m.chkwl,
+      m.edtLambda,      m.chkpsx,          m.edtPixelX,          m.chkpsy,             m.edtPixelY,
+      m.edtBeta,        m.edtPhi,          m.edtBandWidth,       m.cmbDirection,       m.edtRectAngle,
+      m.edtSectorStartAngle, m.edtSectorEndAngle, m.edtSectoredAngle, m.edtCenterX0, m.edtCenterY0};
+  focus(*m.pbtnLoadImage);
+  std::vector<QWidget*> reached = {QApplication::focusWidget()};
+  for (int i = 0; i < 40; ++i) {
+    press("Tab");
+    reached.push_back(QApplication::focusWidget());
+    if (reached.back() == m.edtCenterY0->widget()) break;
+  }
+  // Every control in the order it reads; radio buttons may stand between them.
+  size_t at = 0;
+  for (kgui::TWinControl* c : reading) {
+    SCOPED_TRACE(c->name());
+    auto found = std::find(reached.begin() + at, reached.end(), c->widget());
+    ASSERT_NE(found, reached.end());
+    at = size_t(found - reached.begin()) + 1;
+  }
+  focus(*m.pbtnLoadImage);
+  dialogs_.answerFile(write_ring_image("ring.img"), 1);
+  press("space");
+  EXPECT_EQ(current_image().NoImageFlag, 0);
 }
 
 }  // namespace

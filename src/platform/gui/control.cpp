@@ -695,7 +695,9 @@ bool TWinControl::keyEvent(QEvent* event) {
     fire(OnKeyPress, this, ch);
     if (ch == 0) return true;
   }
-  return false;
+  // A key held with Alt is a menu's accelerator or nothing: the control never types it.
+  const Qt::KeyboardModifiers mods = ke->modifiers();
+  return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !ke->text().isEmpty() && ke->text()[0].isPrint();
 }
 
 bool TWinControl::handleEvent(QObject* target, QEvent* event) {

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -30,6 +31,17 @@
 namespace kgui {
 
 namespace {
+
+// The menu bar's style: Alt pressed and released alone puts the bar in keyboard mode (the
+// first title highlighted, the arrows and the titles' letters choose), as on the platform.
+class MenuBarStyle : public QProxyStyle {
+public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
 
 // A form's HorzScrollBar and VertScrollBar: the designer's settings, kept and written back.
 const ClassInfo& controlScrollBarInfo() {
@@ -466,8 +478,24 @@ bool TForm::helpFor(TControl* control) {
   return context != 0 && requestHelp(context);
 }
 
+// F10 opens the menu bar at its first title (the arrows then move through the menus).
+bool TForm::menuBarKey(QEvent* event) {
+  auto* ke = static_cast<QKeyEvent*>(event);
+  if (ke->key() != Qt::Key_F10 || ke->modifiers() != Qt::NoModifier || !menu_bar_ || !menu_bar_->isVisible())
+    return false;
+  for (QAction* title : menu_bar_->actions())
+    if (title->isVisible() && title->isEnabled()) {
+      menu_bar_->setActiveAction(title);
+      break;
+    }
+  ke->accept();
+  return true;
+}
+
 bool TForm::handleEvent(QObject* target, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && (target == client_ || target == widget()) && dialogKey(event)) return true;
+  if (event->type() == QEvent::KeyPress && (target == client_ || target == widget()) &&
+      (dialogKey(event) || menuBarKey(event)))
+    return true;
 
   if (target == widget()) {
     switch (event->type()) {
@@ -496,7 +524,12 @@ void TForm::setMenu(TMainMenu* menu) {
   if (menu_) menu_->attach(nullptr);
   menu_ = menu;
   if (menu) {
-    if (!menu_bar_) menu_bar_ = new QMenuBar(widget());
+    if (!menu_bar_) {
+      menu_bar_ = new QMenuBar(widget());
+      auto* style = new MenuBarStyle();
+      style->setParent(menu_bar_);
+      menu_bar_->setStyle(style);
+    }
     menu_bar_->show();
     menu->attach(menu_bar_);
     menu->setWindowHandle(handle());  // the form gets the menu's commands
@@ -536,6 +569,10 @@ void TForm::notification(TComponent* c, Operation op) {
     delete menu_bar_;
     menu_bar_ = nullptr;
   }
+}
+
+void setTabChain(const std::vector<TWinControl*>& chain) {
+  for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1]->widget(), chain[i]->widget());
 }
 
 }  // namespace kgui

@@ -2,6 +2,7 @@
 // mouse is held down over it; the command button of every form.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/gui/std_controls.h"
@@ -13,6 +14,9 @@ public:
   explicit TPanelButton(kgui::TComponent* owner);
   // True from a mouse press on the button until the next release.
   bool Pressed = false;
+  // Esc in the button's form clicks it.
+  bool Cancel = false;
+  std::optional<bool> dialogButton(bool enter) const override { return !enter && Cancel; }
 
 protected:
   // Tab reaches the button, which shows a dotted frame while it has the focus; Space and

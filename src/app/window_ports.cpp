@@ -174,6 +174,10 @@ void WindowEventPump::wait_until(const std::function<bool()>& done) {
   if (TApplication* app = TApplication::instance()) app->waitUntil(done);
 }
 
+void WindowEventPump::keep_in_front(std::string_view form) {
+  if (TApplication* app = TApplication::instance()) app->setFrontForm(form.empty() ? nullptr : find_form(form));
+}
+
 bool WindowPrompts::confirm(std::string_view question) {
   return messageDlg(std::string(question), mtConfirmation, (1u << mbYes) | (1u << mbNo)) == mrYes;
 }

@@ -1,13 +1,16 @@
 // The windows under a window manager (openbox on Xvfb: frames, title bars, focus), as a user
-// sees them: where the windows first open on the screen of a desktop and on a small one, and
-// the main window's keyboard, pressed for real through the X server (xdotool).
+// sees them: where the windows first open on the screen of a desktop and on a small one, an
+// oscillation run whose window stays within reach, and the main window's keyboard, pressed
+// for real through the X server (xdotool).
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "app/bg_form.h"
 #include "app/batch_files_form.h"
@@ -24,7 +27,10 @@
 #include "app/spot_form.h"
 #include "app/window_placement.h"
 #include "app_fixture.h"
+#include "base/text_file.h"
 #include "image/image_store.h"
+#include "model/state.h"
+#include "ports/long_run.h"
 
 namespace kestrin::test {
 namespace {
@@ -208,6 +214,50 @@ TEST_F(WindowManager, TabReachesEveryButtonAndEditOfTheMainWindowInReadingOrder)
   dialogs_.answerFile(write_ring_image("ring.img"), 1);
   press("space");
   EXPECT_EQ(current_image().NoImageFlag, 0);
+}
+
+// An oscillation run loads frame after frame; the image and log windows it shows open behind
+// its window, which keeps the focus: Cancel stays where the user can click it, and Escape in
+// the window presses it.
+TEST_F(WindowManager, AnOscAnaRunKeepsItsWindowInFrontAndEscapeCancelsIt) {
+  main().showForm();
+  framed(main());
+  auto& osc = form<app::TfrmOscAna>();
+  auto& image = form<app::TfrmImage>();
+  std::string list;
+  std::vector<std::string> files;
+  for (int i = 0; i < 12; ++i) files.push_back(write_ring_image("f" + std::to_string(10 + i) + ".img", 0.01 * i));
+  for (const std::string& f : files) list += f + "\r\n";
+  osc.memFileName->setText(list);
+  ASSERT_TRUE(write_file_bytes(dir_.file("ref.csv"), "1,150,100,300\r\n2,100,150,300\r\n"));
+  dialogs_.answerFile(dir_.file("ref.csv"), 1);
+  osc.pbtnSpotList->click();
+  osc.showForm();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(osc.widget()));
+  dialogs_.answerDirectory(dir_.path());
+
+  bool looked = false;
+  std::function<void()> look;
+  look = [&] {
+    if (looked || !long_run_active()) return;
+    if (!image.visible()) {
+      QTimer::singleShot(10, look);
+      return;
+    }
+    looked = true;
+    framed(image);
+    QTest::qWait(300);
+    const QPoint cancel = on_screen(*osc.Button2).center();
+    EXPECT_EQ(QApplication::widgetAt(cancel), osc.Button2->widget());
+    EXPECT_EQ(QApplication::activeWindow(), osc.widget());
+    press("Escape");
+    EXPECT_TRUE(QTest::qWaitFor([] { return state().BatchState == kBatchStop; }, 5000));
+  };
+  QTimer::singleShot(0, look);
+  osc.pbtnExecute->click();
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(current_image().ImageFileName.find("f21.img"), std::string::npos);  // stopped before the last frame
+  EXPECT_TRUE(image.visible());
 }
 
 }  // namespace

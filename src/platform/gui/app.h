@@ -90,6 +90,11 @@ public:
   using FormPlacer = std::function<void(TForm& form)>;
   void setFormPlacer(FormPlacer placer) { form_placer_ = std::move(placer); }
   const FormPlacer& formPlacer() const { return form_placer_; }
+  // A form kept in front of the forms that are shown while it is set (a long run's own
+  // window, whose buttons must stay within reach); they are shown behind it and do not
+  // take the focus from it. Nil for none.
+  void setFrontForm(TForm* form);
+  TForm* frontForm() const { return front_form_; }
 
   QApplication& qapp() { return *qapp_; }
 
@@ -107,6 +112,7 @@ private:
   bool terminated_ = false;
   bool long_run_active_ = false;
   FormPlacer form_placer_;
+  TForm* front_form_ = nullptr;
 };
 
 }  // namespace kgui

@@ -335,9 +335,15 @@ void TForm::setVisible(bool visible) {
   QWidget* w = widget();
   if (!w) return;
   if (visible) {
+    // Behind the form kept in front, which keeps the focus.
+    TApplication* app = TApplication::instance();
+    TForm* front = app ? app->frontForm() : nullptr;
+    if (front == this || !front || !front->visible() || !front->widget()) front = nullptr;
+    w->setAttribute(Qt::WA_ShowWithoutActivating, front != nullptr);
     w->show();
     w->raise();
-    w->activateWindow();
+    if (front) front->widget()->raise();
+    else w->activateWindow();
   } else {
     w->hide();
   }

@@ -168,6 +168,7 @@ void TfrmBG::createMakeGroup(ToolFormBuilder& b) {
   lblLines = b.label(g, frmBG::lblLines, 180, 142);
   Button1 = b.button(g, frmBG::Button1, "Pause", 10, 166, 80);
   Button2 = b.button(g, frmBG::Button2, "Cancel", 96, 166, 80);
+  Button2->Cancel = true;  // Esc stops a run, as the button does
   pbtnExecuteFiltering = b.button(g, frmBG::pbtnExecuteFiltering, "Make BG", 10, 196, 130);
   PanelButton1 = b.button(g, frmBG::PanelButton1, "Save BG", 148, 196, 130);
   Button1->OnClick = [](TComponent*) { batch_toggle_pause_command(); };

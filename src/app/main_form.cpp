@@ -42,6 +42,7 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner) {
   setClientHeight(kPanelTop + rowTop(kRows) + 12);
   createCommandButtons();
   createParameterPanel();
+  createTabChain();
   createDialogs();
   OnClose = [this](TComponent*, int&) { FormClose(); };
   FormCreate();
@@ -186,6 +187,16 @@ void TfrmMain::checkStartChoices() {
 void TfrmMain::createCentreRows() {
   edtCenterX0 = addParameterEdit(frmMain::edtCenterX0, "CenterX", 18);
   edtCenterY0 = addParameterEdit(frmMain::edtCenterY0, "CenterY", 19);
+}
+
+// Tab runs through the buttons and the parameter rows as they read, left to right and top
+// to bottom; the rectangle's mode radios lie on a panel of their own over the rows.
+void TfrmMain::createTabChain() {
+  setTabChain({pbtnLoadImage, pbtnFindCenter, pbtnAngleIntensity, pbtnPixelIntensity, edt2ThetaBegin, edt2ThetaEnd,
+               edt2ThetaStep, chkLo, edtCameraLength, chkwl, edtLambda, chkpsx, edtPixelX, chkpsy, edtPixelY, edtBeta,
+               edtPhi, rbtnRectangle, edtBandWidth, rbtnRect_Direction, cmbDirection, rbtnRect_Angle, edtRectAngle,
+               rbtnSector, edtSectorStartAngle, edtSectorEndAngle, rbtnSectoredDivision, edtSectoredAngle,
+               edtCenterX0, edtCenterY0});
 }
 
 void TfrmMain::createDialogs() {

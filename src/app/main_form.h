@@ -49,6 +49,7 @@ private:
   void createRegionRows();
   void createCentreRows();
   void checkStartChoices();
+  void createTabChain();
   void createDialogs();
   void createMenu();
   void createFileMenu();

@@ -34,6 +34,7 @@ void TfrmOscAna::createButtons(ToolFormBuilder& b) {
   Button1 = b.button(this, frmOscAna::Button1, "Pause", 412, 8, 80);
   Button3 = b.button(this, frmOscAna::Button3, "Continue", 500, 8, 80);
   Button2 = b.button(this, frmOscAna::Button2, "Cancel", 588, 8, 80);
+  Button2->Cancel = true;  // Esc stops a run, as the button does
   pbtnSpotList->OnClick = [](TComponent*) { osc_load_spot_list_command(); };
   pbtnFileSelect->OnClick = [](TComponent*) { osc_select_files_command(); };
   pbtnExecute->OnClick = [](TComponent*) { osc_execute_command(); };

@@ -1,5 +1,9 @@
-// The flat push button's bevel state machine.
+// The flat push button: its bevel state machine, and its keys.
 #include "app/panel_button.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWidget>
 
 #include "platform/gui/form.h"
 
@@ -7,7 +11,54 @@ namespace kestrin::app {
 
 using namespace kgui;
 
-TPanelButton::TPanelButton(TComponent* owner) : TPanel(owner) {}
+namespace {
+
+// The dotted frame inside a button that has the focus; mouse presses go through it.
+class FocusMark : public QWidget {
+public:
+  explicit FocusMark(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
+constexpr int kFocusInset = 4;
+
+}  // namespace
+
+TPanelButton::TPanelButton(TComponent* owner) : TPanel(owner), focus_mark_(new FocusMark(widget())) {
+  widget()->setFocusPolicy(Qt::StrongFocus);
+}
+
+bool TPanelButton::handleEvent(QObject* target, QEvent* event) {
+  if (target != widget()) return TPanel::handleEvent(target, event);
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      const auto* ke = static_cast<QKeyEvent*>(event);
+      const bool press = ke->key() == Qt::Key_Space || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+      if (press && !(ke->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        click();
+        return true;
+      }
+      break;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: focus_mark_->setVisible(event->type() == QEvent::FocusIn); break;
+    case QEvent::Resize:
+      focus_mark_->setGeometry(widget()->rect().adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset));
+      focus_mark_->raise();
+      break;
+    default: break;
+  }
+  return TPanel::handleEvent(target, event);
+}
 
 // Any mouse button lowers the bevel; only a left release over the button clicks (the
 // panel's own handling).

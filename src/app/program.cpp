@@ -50,6 +50,7 @@ std::vector<kgui::TForm*> start_program(kgui::TApplication& app, const FormMaker
       app.createForm<TfrmSpotAnalyze>(), app.createForm<TfrmMask>(),            app.createForm<TfrmMergeImage>(),
       app.createForm<TfrmBatchFiles>(), app.createForm<TfrmImageSpread>()};
   place_windows(forms, *forms.at(5));  // the image window
+  app.setFormPlacer(place_on_first_show);
   return forms;
 }
 

@@ -174,6 +174,10 @@ void WindowEventPump::wait_until(const std::function<bool()>& done) {
   if (TApplication* app = TApplication::instance()) app->waitUntil(done);
 }
 
+void WindowEventPump::keep_in_front(std::string_view form) {
+  if (TApplication* app = TApplication::instance()) app->setFrontForm(form.empty() ? nullptr : find_form(form));
+}
+
 bool WindowPrompts::confirm(std::string_view question) {
   return messageDlg(std::string(question), mtConfirmation, (1u << mbYes) | (1u << mbNo)) == mrYes;
 }
@@ -294,12 +298,15 @@ public:
   void uncover() override {
     auto* analysis = form_of<TfrmSpotAnalyze>();
     if (!analysis) return;
-    std::vector<const TForm*> placed = {analysis};
+    // The analysis window first, then the main window, then the results already moved.
+    std::vector<QRect> placed = {frame_of(*analysis)};
+    if (const TApplication* app = TApplication::instance(); app && app->mainForm())
+      placed.push_back(frame_of(*app->mainForm()));
     TForm* results[] = {form_of<TfrmNaxGraph>(), form_of<TfrmPeak>(), form_of<TfrmPeakFitting>()};
     for (TForm* f : results) {
       if (!f || !f->visible()) continue;
       move_clear_of(*f, placed);
-      placed.push_back(f);
+      placed.push_back(frame_of(*f));
     }
   }
 };

@@ -43,6 +43,7 @@ public:
   void process_messages() override;
   bool terminated() const override;
   void wait_until(const std::function<bool()>& done) override;
+  void keep_in_front(std::string_view form) override;
 };
 
 class WindowPrompts : public Prompts {

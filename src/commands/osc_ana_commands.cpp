@@ -125,7 +125,7 @@ void run_osc_ana_batch(const std::vector<std::string>& files, const std::string&
       throw;
     }
     write_program_file_line(kOscIniFile, state().OscOutputFolder);
-  });
+  }, frmOscAna::form);
 }
 
 int32_t osc_ana_batch_with_settings(const std::vector<std::string>& files, const std::string& folder,

@@ -14,14 +14,18 @@ namespace {
 bool running = false;
 }
 
-bool run_long(std::string_view routine, const std::function<void()>& body) {
+bool run_long(std::string_view routine, const std::function<void()>& body, std::string_view form) {
   if (running) {
     log_line(" " + std::string(routine) + "() : another run is in progress.");
     return false;
   }
   running = true;
+  ports().events->keep_in_front(form);
   struct Reset {
-    ~Reset() { running = false; }
+    ~Reset() {
+      running = false;
+      ports().events->keep_in_front({});
+    }
   } reset;
   body();
   return true;

@@ -10,8 +10,10 @@
 namespace kestrin {
 
 // Runs body as a long run and returns true. While one runs, a second is refused: it logs
-// " <routine>() : another run is in progress." and returns false without running.
-bool run_long(std::string_view routine, const std::function<void()>& body);
+// " <routine>() : another run is in progress." and returns false without running. The run's
+// own window (`form`, a form name; empty for none) stays in front of the windows the run
+// shows, so its Pause and Cancel stay within reach.
+bool run_long(std::string_view routine, const std::function<void()>& body, std::string_view form = {});
 // True while a long run is running.
 bool long_run_active();
 // Lets the windows handle their queued events once (through the installed pump).

@@ -141,7 +141,8 @@ TEST_F(WindowArrangement, WindowMenuBringsBackAMinimisedWindow) {
   }
 }
 
-// Each step shows its results where they leave the Spot Analyze window uncovered.
+// Each step shows its results where they leave the Spot Analyze window and the main window
+// uncovered.
 TEST_F(WindowArrangement, SpotAnalyzeStepResultsDoNotCoverItsWindow) {
   dialogs_.answerFile(write_ring_image("ring.img"), 1);
   click_menu("File", "Load Image");
@@ -149,14 +150,16 @@ TEST_F(WindowArrangement, SpotAnalyzeStepResultsDoNotCoverItsWindow) {
   auto& analysis = form<app::TfrmSpotAnalyze>();
   kgui::TForm* results[] = {&form<app::TfrmNaxGraph>(), &form<app::TfrmPeak>(), &form<app::TfrmPeakFitting>()};
   const QRect screen = app::available_screen();
+  const QRect main_rect = app::bounds_of(main());
   int widest = 0;
   for (kgui::TForm* f : results) widest = std::max(widest, f->width());
-  if (screen.width() < analysis.width() + widest + 16 && screen.height() < analysis.height() + 600)
+  if (screen.width() < main_rect.right() + analysis.width() + widest + 24)
     GTEST_SKIP() << "the screen has no room beside the window (" << screen.width() << " x " << screen.height()
                  << "); the X server run of this test has";
-  analysis.setLeft(screen.left());
-  analysis.setTop(screen.top());
+  // In the screen's top right corner, clear of the main window.
   analysis.showForm();
+  analysis.setLeft(screen.right() + 1 - analysis.width());
+  analysis.setTop(screen.top());
   // The fake step shows the three windows right over the analysis window.
   const Spot2ThetaAnalysis step = [&](int32_t, const Spot2ThetaSettings&) {
     for (kgui::TForm* f : results) {
@@ -169,8 +172,10 @@ TEST_F(WindowArrangement, SpotAnalyzeStepResultsDoNotCoverItsWindow) {
   int checked = 0;
   std::function<void()> check;
   check = [&] {
-    for (kgui::TForm* f : results)
+    for (kgui::TForm* f : results) {
       EXPECT_FALSE(app::bounds_of(*f).intersects(app::bounds_of(analysis))) << f->name();
+      EXPECT_FALSE(app::bounds_of(*f).intersects(main_rect)) << f->name();
+    }
     if (++checked < 2) {
       QTimer::singleShot(0, check);
       calc_step_command(step);  // Next

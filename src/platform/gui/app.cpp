@@ -16,6 +16,7 @@
 #include "platform/classes/property_builders.h"
 #include "platform/gui/control.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/form.h"
 #include "platform/gui/printer.h"
 #include "platform/gui/qt_convert.h"
 #include "platform/gui/qt_dialogs.h"
@@ -101,7 +102,13 @@ uint32_t TApplication::handle() const {
   return h;
 }
 
+void TApplication::setFrontForm(TForm* form) {
+  if (form) form->freeNotification(this);
+  front_form_ = form;
+}
+
 void TApplication::notification(TComponent* c, Operation op) {
+  if (op == Operation::Remove && c == front_form_) front_form_ = nullptr;
   if (op != Operation::Remove || c != main_window_) return;
   main_form_ = nullptr;
   main_window_ = nullptr;

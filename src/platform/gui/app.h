@@ -85,6 +85,17 @@ public:
   };
   bool longRunActive() const { return long_run_active_; }
 
+  // Where a form that keeps its designed position goes when it is first shown (the
+  // program's placement rule); without one it stays at its bounds.
+  using FormPlacer = std::function<void(TForm& form)>;
+  void setFormPlacer(FormPlacer placer) { form_placer_ = std::move(placer); }
+  const FormPlacer& formPlacer() const { return form_placer_; }
+  // A form kept in front of the forms that are shown while it is set (a long run's own
+  // window, whose buttons must stay within reach); they are shown behind it and do not
+  // take the focus from it. Nil for none.
+  void setFrontForm(TForm* form);
+  TForm* frontForm() const { return front_form_; }
+
   QApplication& qapp() { return *qapp_; }
 
 protected:
@@ -100,6 +111,8 @@ private:
   mutable std::unique_ptr<kestrin::platform::WindowMessageTarget> message_target_;
   bool terminated_ = false;
   bool long_run_active_ = false;
+  FormPlacer form_placer_;
+  TForm* front_form_ = nullptr;
 };
 
 }  // namespace kgui

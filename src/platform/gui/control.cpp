@@ -727,6 +727,10 @@ bool TWinControl::keyEvent(QEvent* event) {
     fire(OnKeyPress, this, ch);
     if (ch == 0 || alive.expired()) return true;
   }
+  // A key held with Alt is a menu's accelerator or nothing: the control never types it.
+  const Qt::KeyboardModifiers mods = ke->modifiers();
+  if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !ke->text().isEmpty() && ke->text()[0].isPrint())
+    return true;
   if (ch == typed) return false;
   // A handler put another character in place of the typed one: the control gets that one.
   typeReplacedKey(ch);

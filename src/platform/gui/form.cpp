@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -31,6 +32,17 @@
 namespace kgui {
 
 namespace {
+
+// The menu bar's style: Alt pressed and released alone puts the bar in keyboard mode (the
+// first title highlighted, the arrows and the titles' letters choose), as on the platform.
+class MenuBarStyle : public QProxyStyle {
+public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
 
 // A form's HorzScrollBar and VertScrollBar: the designer's settings, kept and written back.
 const ClassInfo& controlScrollBarInfo() {
@@ -299,7 +311,8 @@ void TForm::applyColor() {
 }
 
 // Position: a centred form goes to the middle of the screen (or of the main form) when it
-// is first shown; the others stay where their bounds put them.
+// is first shown; the others go where the application's placer puts them, or stay where
+// their bounds put them.
 void TForm::placeOnFirstShow() {
   if (placed_) return;
   placed_ = true;
@@ -313,6 +326,7 @@ void TForm::placeOnFirstShow() {
   if (value == poMainFormCenter && main && main != this && main->widget()) area = main->widget()->frameGeometry();
   else if (value == poScreenCenter || value == poDesktopCenter || value == poMainFormCenter || value == poOwnerFormCenter)
     if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+  if (value == poDesigned && app && app->formPlacer()) app->formPlacer()(*this);
   if (area.isEmpty()) return;
   setBounds(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2, width(), height());
 }
@@ -323,9 +337,15 @@ void TForm::setVisible(bool visible) {
   QWidget* w = widget();
   if (!w) return;
   if (visible) {
+    // Behind the form kept in front, which keeps the focus.
+    TApplication* app = TApplication::instance();
+    TForm* front = app ? app->frontForm() : nullptr;
+    if (front == this || !front || !front->visible() || !front->widget()) front = nullptr;
+    w->setAttribute(Qt::WA_ShowWithoutActivating, front != nullptr);
     w->show();
     w->raise();
-    w->activateWindow();
+    if (front) front->widget()->raise();
+    else w->activateWindow();
   } else {
     w->hide();
   }
@@ -488,8 +508,24 @@ void TForm::paintClient() {
   paint_canvas_ = nullptr;
 }
 
+// F10 opens the menu bar at its first title (the arrows then move through the menus).
+bool TForm::menuBarKey(QEvent* event) {
+  auto* ke = static_cast<QKeyEvent*>(event);
+  if (ke->key() != Qt::Key_F10 || ke->modifiers() != Qt::NoModifier || !menu_bar_ || !menu_bar_->isVisible())
+    return false;
+  for (QAction* title : menu_bar_->actions())
+    if (title->isVisible() && title->isEnabled()) {
+      menu_bar_->setActiveAction(title);
+      break;
+    }
+  ke->accept();
+  return true;
+}
+
 bool TForm::handleEvent(QObject* target, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && (target == client_ || target == widget()) && dialogKey(event)) return true;
+  if (event->type() == QEvent::KeyPress && (target == client_ || target == widget()) &&
+      (dialogKey(event) || menuBarKey(event)))
+    return true;
   if (target == client_ && event->type() == QEvent::Paint && OnPaint) paintClient();
 
   if (target == widget()) {
@@ -519,7 +555,12 @@ void TForm::setMenu(TMainMenu* menu) {
   if (menu_) menu_->attach(nullptr);
   menu_ = menu;
   if (menu) {
-    if (!menu_bar_) menu_bar_ = new QMenuBar(widget());
+    if (!menu_bar_) {
+      menu_bar_ = new QMenuBar(widget());
+      auto* style = new MenuBarStyle();
+      style->setParent(menu_bar_);
+      menu_bar_->setStyle(style);
+    }
     menu_bar_->show();
     menu->attach(menu_bar_);
     menu->setWindowHandle(handle());  // the form gets the menu's commands
@@ -559,6 +600,10 @@ void TForm::notification(TComponent* c, Operation op) {
     delete menu_bar_;
     menu_bar_ = nullptr;
   }
+}
+
+void setTabChain(const std::vector<TWinControl*>& chain) {
+  for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1]->widget(), chain[i]->widget());
 }
 
 }  // namespace kgui

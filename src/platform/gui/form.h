@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/gui/control.h"
 
@@ -124,6 +125,7 @@ private:
   // The key handling of dialog forms: Enter clicks the default button and Esc the cancel
   // button, when the focused control left the key alone (a memo takes Enter itself).
   bool dialogKey(QEvent* event);
+  bool menuBarKey(QEvent* event);
   void placeOnFirstShow();
   void paintClient();
   bool placed_ = false;
@@ -140,5 +142,9 @@ private:
 
 // The form a control lies on (the control itself for a form); nil for a control without one.
 TForm* parentForm(TControl* control);
+
+// Tab moves through the controls of one form in this order, whatever their parents (a form
+// whose panels overlap reads in rows, not panel by panel).
+void setTabChain(const std::vector<TWinControl*>& chain);
 
 }  // namespace kgui

@@ -265,19 +265,21 @@ std::string withoutHotkey(const std::string& caption) {
   return out;
 }
 
-}  // namespace
-
-bool TMenuItem::rethinkHotkeys() {
+// The captions of one menu level, each with an accelerator of its own: one it has keeps it,
+// one without (or with a letter taken before it) gets its first letter or digit not taken yet,
+// as the platform's automatic hotkeys give. Lines ("-") and empty captions stay.
+std::vector<std::string> withAutoHotkeys(const std::vector<std::string>& captions) {
   std::string used;
-  bool any = false;
-  for (TMenuItem* item : items_) {
-    if (item->isLine() || item->caption_.empty()) continue;
-    const char key = hotkeyOf(item->caption_);
+  std::vector<std::string> out;
+  for (const std::string& given : captions) {
+    out.push_back(given);
+    if (given == "-" || given.empty()) continue;
+    const char key = hotkeyOf(given);
     if (key && used.find(key) == std::string::npos) {
       used += key;
       continue;
     }
-    std::string caption = withoutHotkey(item->caption_);
+    std::string caption = withoutHotkey(given);
     for (size_t i = 0; i < caption.size(); ++i) {
       if (caption[i] == '&') {
         ++i;  // a plain "&"
@@ -291,10 +293,22 @@ bool TMenuItem::rethinkHotkeys() {
         break;
       }
     }
-    if (caption != item->caption_) {
-      item->setCaption(caption);
-      any = true;
-    }
+    out.back() = caption;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool TMenuItem::rethinkHotkeys() {
+  std::vector<std::string> captions;
+  for (TMenuItem* item : items_) captions.push_back(item->isLine() ? std::string() : item->caption_);
+  const std::vector<std::string> keyed = withAutoHotkeys(captions);
+  bool any = false;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (keyed[i] == captions[i]) continue;
+    items_[i]->setCaption(keyed[i]);
+    any = true;
   }
   return any;
 }
@@ -429,10 +443,19 @@ std::vector<TMenuItem*> TMainMenu::shownItems() const {
   return shown;
 }
 
+// The bar shows every title with an accelerator, so Alt and a letter open each menu; the
+// items' captions stay as they were set.
 void TMainMenu::rebuildBar() {
   if (!bar_) return;
   bar_->clear();
-  for (TMenuItem* item : shownItems()) bar_->addAction(item->action());
+  const std::vector<TMenuItem*> shown = shownItems();
+  std::vector<std::string> captions;
+  for (const TMenuItem* item : shown) captions.push_back(item->caption());
+  const std::vector<std::string> keyed = withAutoHotkeys(captions);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    shown[i]->action()->setText(qs(keyed[i]));
+    bar_->addAction(shown[i]->action());
+  }
 }
 
 void TMainMenu::merge(TMainMenu* menu) {

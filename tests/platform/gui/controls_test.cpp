@@ -334,9 +334,11 @@ TEST_F(ControlsTest, MenuCaptionsKeepAmpersandsAndItemsClick) {
 }
 
 // The bar's entries as captions, in order.
+// The bar's titles as they read, without the accelerator marks the bar gives them.
 static std::string barCaptions(TForm* form) {
   std::string out;
-  for (QAction* a : form->widget()->findChild<QMenuBar*>()->actions()) out += (out.empty() ? "" : " ") + a->text().toStdString();
+  for (QAction* a : form->widget()->findChild<QMenuBar*>()->actions())
+    out += (out.empty() ? "" : " ") + QString(a->text()).remove('&').toStdString();
   return out;
 }
 

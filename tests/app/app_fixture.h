@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,18 @@
 #include "app/program.h"
 #include "platform/gui/app.h"
 #include "platform/gui/scripted_dialogs.h"
+#include "ports/log.h"
 #include "support/temp_dir.h"
 
 namespace kestrin::test {
 
 kgui::TApplication& test_app();
+
+// Whether the log holds `line`.
+inline bool logged(const std::string& line) {
+  const auto& h = the_log().history();
+  return std::find(h.begin(), h.end(), line) != h.end();
+}
 
 // The program's form of class Form (a test failure when there is none).
 template <class Form>

@@ -29,11 +29,6 @@ protected:
   }
 };
 
-bool logged(const std::string& line) {
-  const auto& h = the_log().history();
-  return std::find(h.begin(), h.end(), line) != h.end();
-}
-
 bool logged_start(const std::string& start) {
   const auto& h = the_log().history();
   return std::any_of(h.begin(), h.end(), [&start](const std::string& l) { return l.rfind(start, 0) == 0; });

@@ -12,11 +12,6 @@ namespace {
 
 using PatternSaveDialog = AppTest;
 
-bool logged(const std::string& line) {
-  const auto& log = the_log().history();
-  return std::find(log.begin(), log.end(), line) != log.end();
-}
-
 TEST_F(PatternSaveDialog, ATwoThetaPatternIsOfferedItsFormsAndAPixelFormIsRefusedInAMessageBox) {
   integrate_ring_image(4);
   const std::string xy = dir_.file("p.xy");

@@ -17,11 +17,6 @@ namespace {
 
 using RegionInForceWindows = AppTest;
 
-bool logged(const std::string& line) {
-  const auto& h = the_log().history();
-  return std::find(h.begin(), h.end(), line) != h.end();
-}
-
 TEST_F(RegionInForceWindows, RoutinesShowAndSayTheRegionTheyLeave) {
   integrate_ring_image(6);  // the whole image
   app::TfrmMain& m = main();

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const ConversionError&) {
   }
   const std::string decoded = URLDecode(text, true);
-  if (URLDecode(URLEncode(text, "", false), false) != text.substr(0, text.find(std::string(1, 0)))) __builtin_trap();
+  if (URLDecode(URLEncode(text, "", false), false) != text) __builtin_trap();  // every byte, NUL included
   (void)EncodeURI(decoded);
   return 0;
 }

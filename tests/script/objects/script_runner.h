@@ -2,6 +2,9 @@
 // automation test objects; collects what the script printed and the errors it reported.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,5 +47,25 @@ private:
   TJHost host_;
   std::string out_;
 };
+
+// A script and the network method's error it must end with; "" when it must print "ok".
+struct ScriptOutcome {
+  const char* script;
+  const char* error;
+};
+
+// Runs `prefix` followed by each case's script, each in a fresh runner, and checks its outcome.
+inline void ExpectOutcomes(const std::string& prefix, std::span<const ScriptOutcome> cases) {
+  for (const ScriptOutcome& c : cases) {
+    ScriptRunner runner;
+    const std::string out = runner.Run(prefix + c.script);
+    if (*c.error) {
+      EXPECT_TRUE(out.starts_with("error: Exception: ESocketError(")) << c.script << out;
+      EXPECT_TRUE(out.ends_with(std::string(" => ") + c.error + "\n")) << c.script << out;
+    } else {
+      EXPECT_EQ(out, "ok\n") << c.script;
+    }
+  }
+}
 
 }  // namespace kestrin::script::testing

@@ -17,6 +17,8 @@ namespace kestrin::script {
 namespace {
 
 using test::ScriptedPeer;
+using testing::ExpectOutcomes;
+using testing::ScriptOutcome;
 using testing::ScriptRunner;
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {
@@ -184,10 +186,7 @@ TEST(HttpObjects, RequestHeadBytesAreEncodedOrRefused) {
   peer.ReadUntil("\r\n\r\n").Send("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
   peer.Start(2);
   const std::string base = "var base = \"http://127.0.0.1:" + std::to_string(peer.port()) + "\";\n";
-  const struct {
-    const char* script;
-    const char* error;  // the method's error, "" for none
-  } cases[] = {
+  const ScriptOutcome cases[] = {
       {R"(println(new HTTP().get(base + "/a b?c d")); )", ""},
       {R"(println(new HTTPS().get(base + "/e f")); )", ""},
       {R"(new HTTP().get(base + "/a\tb");)", "HTTP.get error"},
@@ -201,16 +200,7 @@ TEST(HttpObjects, RequestHeadBytesAreEncodedOrRefused) {
       {R"(var h = new HTTPS(); h.requestHeader["X\tA"] = "1"; h.get(base + "/");)", "HTTP.get error"},
       {R"(var h = new HTTP(); h.requestHeader[""] = "1"; h.get(base + "/");)", "HTTP.get error"},
   };
-  for (const auto& c : cases) {
-    ScriptRunner runner;
-    const std::string out = runner.Run(base + c.script);
-    if (*c.error) {
-      EXPECT_TRUE(out.starts_with("error: Exception: ESocketError(")) << c.script << out;
-      EXPECT_TRUE(out.ends_with(std::string(" => ") + c.error + "\n")) << c.script << out;
-    } else {
-      EXPECT_EQ(out, "ok\n") << c.script;
-    }
-  }
+  ExpectOutcomes(base, cases);
   const auto& received = peer.Received();
   ASSERT_EQ(received.size(), 2u);
   EXPECT_TRUE(received[0].starts_with("GET /a%20b?c%20d HTTP/1.0\r\n")) << received[0];

@@ -15,6 +15,8 @@ namespace kestrin::script {
 namespace {
 
 using test::NetPeers;
+using testing::ExpectOutcomes;
+using testing::ScriptOutcome;
 using testing::ScriptRunner;
 
 TEST(SocketObjects, UrlPartsAliasesAndResolution) {
@@ -164,10 +166,7 @@ TEST(SocketObjects, HttpRefusesLineBreaksInTheRequest) {
   peer.ReadUntil("\r\n\r\n").Send("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
   peer.Start(2);
   const std::string base = "var base = \"http://127.0.0.1:" + std::to_string(peer.port()) + "\";\n";
-  const struct {
-    const char* script;
-    const char* error;  // the method's error, "" for none
-  } cases[] = {
+  const ScriptOutcome cases[] = {
       {R"(new HTTP().get(base + "/a\r\n\r\nGET /smuggled");)", "HTTP.get error"},
       {R"(new HTTP().get(base + "/a" + String.fromCharCode(0) + "b");)", "HTTP.get error"},
       {R"(var h = new HTTP(); h.requestHeader["X-A"] = "v\nX-Injected: 1"; h.get(base + "/");)", "HTTP.get error"},
@@ -179,16 +178,7 @@ TEST(SocketObjects, HttpRefusesLineBreaksInTheRequest) {
       {R"(println(new HTTP().get(base + "/fine#fragment"));)", ""},
       {R"(println(new HTTPS().get(base + "/fine"));)", ""},
   };
-  for (const auto& c : cases) {
-    ScriptRunner runner;
-    const std::string out = runner.Run(base + c.script);
-    if (*c.error) {
-      EXPECT_TRUE(out.starts_with("error: Exception: ESocketError(")) << c.script << out;
-      EXPECT_TRUE(out.ends_with(std::string(" => ") + c.error + "\n")) << c.script << out;
-    } else {
-      EXPECT_EQ(out, "ok\n") << c.script;
-    }
-  }
+  ExpectOutcomes(base, cases);
   const auto& received = peer.Received();
   ASSERT_EQ(received.size(), 2u);
   for (const std::string& request : received) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "script/objects/net/byte_stream.h"
 #include "script/objects/net/https.h"
 #include "support/peer_process.h"
 #include "support/temp_dir.h"
@@ -57,12 +58,13 @@ void BM_KestrinGetFile(benchmark::State& state) {
 }
 BENCHMARK(BM_KestrinGetFile)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
+// Into a script string, as a script's HTTP.get receives it.
 void BM_KestrinGet(benchmark::State& state) {
   for (auto _ : state) {
     kestrin::script::TnHTTP http(65536);
-    std::string body;
+    kestrin::script::TnScriptTextStream body;
     http.Get(http_url, body);
-    if (body.size() != kHttpBytes) state.SkipWithError("short body");
+    if (body.Take().size() != kHttpBytes) state.SkipWithError("short body");
   }
 }
 BENCHMARK(BM_KestrinGet)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
@@ -193,8 +195,8 @@ int main(int argc, char** argv) {
   for (const auto& [name, seconds] : reporter.medians) {
     if (name == "BM_KestrinGetFile") kestrin::bench::ReportRatio("HTTP getFile 10^9 B", seconds, "curl -o FILE", curl_file);
     if (name == "BM_KestrinGet") {
-      kestrin::bench::ReportRatio("HTTP get 10^9 B into memory", seconds, "urllib read()", urllib_get);
-      kestrin::bench::ReportRatio("HTTP get 10^9 B into memory", seconds, "curl -o /dev/null", curl_null, kGetGoal);
+      kestrin::bench::ReportRatio("HTTP get 10^9 B into a script string", seconds, "urllib read()", urllib_get);
+      kestrin::bench::ReportRatio("HTTP get 10^9 B into a script string", seconds, "curl -o /dev/null", curl_null, kGetGoal);
     }
     if (name == "BM_KestrinGetIntoGrowableBuffer")
       kestrin::bench::ReportRatio("HTTP get 10^9 B into a realloc-grown buffer", seconds, "urllib read()", urllib_get);

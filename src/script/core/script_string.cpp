@@ -7,6 +7,9 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "script/core/error_table.h"
 #include "script/core/errors.h"
 
@@ -45,13 +48,83 @@ static void CheckLength(size_t n) {
   if (n > kMaxStringBytes) RaiseError(ScriptError::StringTooLong);
 }
 
-// Cells come from malloc, so that Reallocate can move a large one by remapping its pages.
+namespace {
+
+// Cells of this many bytes or more live in a mapping of their own: an address range that
+// reserves room for the longest text there can be, of which only the pages up to the cell's
+// capacity are usable. Such a cell grows and shrinks where it is, so a long text built piece
+// by piece (a download, a long concatenation) is never copied, and its range is offered
+// huge pages: on virtual machines, where each first touch of a small page costs tens of
+// microseconds, a gigabyte then takes hundreds of faults instead of a quarter of a million.
+// Smaller cells come from malloc.
+constexpr size_t kMappedCell = size_t{8} << 20;
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kReserved = (sizeof(Str) + kMaxStringBytes + 1 + kHugePage - 1) / kHugePage * kHugePage;
+
+size_t CellBytes(size_t cap) { return sizeof(Str) + cap + 1; }
+bool IsMapped(size_t cap) { return CellBytes(cap) >= kMappedCell; }
+
+size_t PageUp(size_t n) {
+  static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return (n + page - 1) / page * page;
+}
+
+// Makes bytes from..to of a mapped cell's range usable (or, with `usable` false, gives
+// their pages back and locks them again).
+bool SetUsable(char* base, size_t from, size_t to, bool usable) {
+  if (to <= from) return true;
+  if (!usable) madvise(base + from, to - from, MADV_DONTNEED);
+  return mprotect(base + from, to - from, usable ? PROT_READ | PROT_WRITE : PROT_NONE) == 0;
+}
+
+// A mapped cell's range, starting on a huge-page boundary, with its first `bytes` usable;
+// null when the system refuses the range (a limit on address space).
+void* MapCell(size_t bytes) {
+  const size_t span = kReserved + kHugePage;
+  void* raw = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  char* start = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + kHugePage - 1) & ~(kHugePage - 1));
+  const size_t head = static_cast<size_t>(start - static_cast<char*>(raw));
+  if (head) munmap(raw, head);
+  if (span - head > kReserved) munmap(start + kReserved, span - head - kReserved);
+#ifdef MADV_HUGEPAGE
+  madvise(start, kReserved, MADV_HUGEPAGE);  // advice only: failure changes nothing
+#endif
+  if (!SetUsable(start, 0, PageUp(bytes), true)) {
+    munmap(start, kReserved);
+    return nullptr;
+  }
+  return start;
+}
+
+// Room for a cell of `cap` bytes: a mapping of its own when it is large and the system gives
+// one (`mapped` says which), else from malloc.
+void* AllocateCell(size_t cap, bool& mapped) {
+  mapped = false;
+  if (IsMapped(cap)) {
+    if (void* mem = MapCell(CellBytes(cap))) {
+      mapped = true;
+      return mem;
+    }
+  }
+  void* mem = std::malloc(CellBytes(cap));
+  if (!mem) throw std::bad_alloc();
+  return mem;
+}
+
+void ReleaseCell(void* mem, bool mapped) {
+  if (mapped) munmap(mem, kReserved);
+  else std::free(mem);
+}
+
+}  // namespace
+
 Str* Str::Allocate(size_t cap) {
   CheckLength(cap);
-  void* mem = std::malloc(sizeof(Str) + cap + 1);
-  if (!mem) throw std::bad_alloc();
-  Str* s = new (mem) Str();
+  bool mapped = false;
+  Str* s = new (AllocateCell(cap, mapped)) Str();
   s->cap = static_cast<uint32_t>(cap);
+  s->mapped = mapped;
   s->refs = 1;
   return s;
 }
@@ -59,17 +132,35 @@ Str* Str::Allocate(size_t cap) {
 Str* Str::Reallocate(Str* s, size_t cap) {
   CheckLength(cap);
   if (cap < s->len) cap = s->len;
-  void* mem = std::realloc(s, sizeof(Str) + cap + 1);
-  if (!mem) throw std::bad_alloc();
-  s = static_cast<Str*>(mem);
+  if (s->mapped && IsMapped(cap)) {
+    // Grows or shrinks where it is: the range holds the longest text there can be.
+    char* base = reinterpret_cast<char*>(s);
+    const size_t had = PageUp(CellBytes(s->cap)), has = PageUp(CellBytes(cap));
+    if (!SetUsable(base, std::min(had, has), std::max(had, has), has > had)) throw std::bad_alloc();
+  } else if (!s->mapped && (!IsMapped(cap) || IsMapped(s->cap))) {
+    // Heap to heap, and a large heap cell (one the system gave no mapping) stays one.
+    void* mem = std::realloc(s, CellBytes(cap));
+    if (!mem) throw std::bad_alloc();
+    s = static_cast<Str*>(mem);
+  } else {
+    // Across the size where cells move into or out of a mapping: the cell and its text are
+    // copied as they stand (no handle holds it yet).
+    bool mapped = false;
+    void* mem = AllocateCell(cap, mapped);
+    std::memcpy(mem, static_cast<const void*>(s), sizeof(Str) + s->len);
+    ReleaseCell(s, s->mapped);
+    s = static_cast<Str*>(mem);
+    s->mapped = mapped;
+  }
   s->cap = static_cast<uint32_t>(cap);
   return s;
 }
 
 void Str::Free(Str* s) {
   delete s->marks;
+  const bool mapped = s->mapped;
   s->~Str();
-  std::free(s);
+  ReleaseCell(s, mapped);
 }
 
 static Str* MakeCell(std::string_view bytes, size_t cap) {

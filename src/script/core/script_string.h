@@ -36,6 +36,7 @@ struct Str : RcHeader {
   uint32_t cap = 0;
   int32_t nchars = -1;   // character count, computed on first use
   bool lone_tail = false;  // with nchars: the text ends in a lead byte without its trail
+  bool mapped = false;     // a large cell in an address range of its own, not from malloc
   uint32_t hash = 0;
   bool hash_valid = false;
   // The last character position looked up and its byte offset (a character start), so a
@@ -49,8 +50,8 @@ struct Str : RcHeader {
   char* data() { return reinterpret_cast<char*>(this + 1); }
   const char* data() const { return reinterpret_cast<const char*>(this + 1); }
   static Str* Allocate(size_t cap);
-  // The cell moved to room for `cap` bytes (at least its length), its text kept; a large
-  // cell moves without its bytes being copied or touched. Only for a cell that no handle
+  // The cell with room for `cap` bytes (at least its length), its text kept; a large cell
+  // grows and shrinks where it stands, its bytes neither copied nor touched. Only for a cell that no handle
   // holds yet (a text being built); throws std::bad_alloc, the old cell intact.
   static Str* Reallocate(Str* s, size_t cap);
   static void Free(Str* s);

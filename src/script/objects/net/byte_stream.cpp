@@ -51,8 +51,8 @@ char* TnScriptTextStream::Grow(size_t count) {
     // The first piece is taken at its size: most reads are one piece.
     cell_ = Str::Allocate(count);
   } else if (length + count > cell_->cap) {
-    // The cell doubles in place: a large one moves by its pages, so a long body is never
-    // copied and its memory never held twice.
+    // The cell doubles: a large one grows where it stands, so a long body is never copied
+    // and its memory never held twice.
     cell_ = Str::Reallocate(cell_, std::min(kMaxStringBytes, std::max(length + count, size_t{cell_->cap} * 2)));
   }
   return cell_->data() + length;

@@ -52,8 +52,8 @@ private:
 };
 
 // A stream that builds a script string in place, appending only: what a socket receives
-// becomes the script's value without a copy of the whole text at the end, and the cell
-// grows by moving its pages, so a long text is never held twice. Never beyond
+// becomes the script's value without a copy of the whole text at the end, and a large cell
+// grows where it stands, so a long text is never copied or held twice. Never beyond
 // kMaxStringBytes (ELocalError "data too long").
 class TnScriptTextStream : public TnStream {
 public:

@@ -182,7 +182,7 @@ void scan_lane(const AngleScan& scan, const Map& map, int64_t ylo, int64_t yhi, 
 template <bool Split, bool Weights>
 struct KeptBinSums {
   double* s;
-  void add(int32_t b, double f, double I) {
+  void add(int32_t b, double f, double I) const {
     double* p = s + 2 * size_t(b);
     if constexpr (Split) {
       if constexpr (Weights) p[0] += 1.0 - f, p[2] += f;
@@ -195,44 +195,66 @@ struct KeptBinSums {
   }
 };
 
-// A lane of a run whose bins are kept: each word gives its pixel's bin and fraction (or says
-// it is left out), the exclusions are tested and the intensity added, in the order the run
-// that kept them added it.
-template <bool Omit, class Sums>
-void replay_rows(const AngleScan& scan, const AngleBinCache& cache, int32_t lane, int64_t ylo, int64_t yhi,
-                 Sums sums) {
+// Where a lane's replay stands: its next word, its next escape, the bin of its last kept
+// pixel and its next row.
+struct ReplayCursor {
+  const uint8_t* word;
+  const BinEscape* escaped;
+  int32_t bin;
+  int64_t y;
+};
+
+ReplayCursor replay_start(const AngleScan& scan, const AngleBinCache& cache, int32_t lane, int64_t ylo) {
+  return {cache.words.data() + BinWordFormat::kBytes * size_t(cache.columns) * size_t(ylo - scan.y1),
+          cache.escapes[size_t(lane)].data(), 0, ylo};
+}
+
+// `rows` rows of N lanes over kept bins, the lanes' pixels taken in turn: each word gives its
+// pixel's bin and fraction (or says it is left out), the exclusions are tested and the
+// intensity added, each lane in the order the run that kept them added it. A lane's pixels
+// mostly add to the bin the previous one added to, so one lane is a chain of dependent adds;
+// the chains of N lanes, which add into sums of their own, overlap.
+template <int N, bool Omit, class Sums>
+void replay_rows(const AngleScan& scan, const AngleBinCache& cache, ReplayCursor* at, const Sums* sums, int64_t rows) {
   const ImageStore& img = *scan.image;
   const double* table = img.intensity_table.data();
   const size_t W = size_t(img.ImageWidth), columns = size_t(cache.columns);
   const int32_t shift = cache.format.fraction_bits(), bias = cache.format.bias();
   const uint64_t escape = cache.format.escape(), low = (uint64_t(1) << shift) - 1;
   const double unit = std::ldexp(1.0, -shift);
-  const BinEscape* escaped = cache.escapes[size_t(lane)].data();
-  const uint8_t* word = cache.words.data() + BinWordFormat::kBytes * columns * size_t(ylo - scan.y1);
-  int32_t bin = 0;
-  for (int64_t y = ylo; y < yhi; ++y) {
-    const size_t row_start = W * size_t(y) + size_t(scan.x1);
-    const uint16_t* codes = img.image_codes.data() + row_start;
-    for (size_t i = 0; i < columns; ++i, word += BinWordFormat::kBytes) {
-      const uint64_t w = load_bin_word(word);
-      const uint64_t code = w >> shift, q = w & low;
-      double f;
-      if (code == escape) {
-        if (q == 0) continue;
-        bin = escaped->bin;
-        f = escaped->fraction;
-        ++escaped;
-      } else {
-        bin += int32_t(code) - bias;
-        f = double(q) * unit;
+  ReplayCursor c[N];
+  for (int k = 0; k < N; ++k) c[k] = at[k];
+  for (int64_t r = 0; r < rows; ++r) {
+    size_t row_start[N];
+    const uint16_t* codes[N];
+    for (int k = 0; k < N; ++k) {
+      row_start[k] = W * size_t(c[k].y++) + size_t(scan.x1);
+      codes[k] = img.image_codes.data() + row_start[k];
+    }
+    for (size_t i = 0; i < columns; ++i) {
+      for (int k = 0; k < N; ++k) {
+        const uint64_t w = load_bin_word(c[k].word);
+        c[k].word += BinWordFormat::kBytes;
+        const uint64_t code = w >> shift, q = w & low;
+        double f;
+        if (code == escape) {
+          if (q == 0) continue;
+          c[k].bin = c[k].escaped->bin;
+          f = c[k].escaped->fraction;
+          ++c[k].escaped;
+        } else {
+          c[k].bin += int32_t(code) - bias;
+          f = double(q) * unit;
+        }
+        if constexpr (Omit) {
+          if (scan.mask && scan.mask[row_start[k] + i] != 0) continue;
+          if (scan.levels && scan.levels[row_start[k] + i] == 0) continue;
+        }
+        sums[k].add(c[k].bin, f, table[codes[k][i]]);
       }
-      if constexpr (Omit) {
-        if (scan.mask && scan.mask[row_start + i] != 0) continue;
-        if (scan.levels && scan.levels[row_start + i] == 0) continue;
-      }
-      sums.add(bin, f, table[codes[i]]);
     }
   }
+  for (int k = 0; k < N; ++k) at[k] = c[k];
 }
 
 int64_t row_count(const AngleScan& scan) {
@@ -358,16 +380,45 @@ void finish_build(AngleBinCache& cache, const std::vector<double>& merged, int32
 
 // A run over kept bins: the lanes' sums, merged in lane order. The weights are kept only
 // from a run that left no pixel out; a run that may leave pixels out sums them as it goes.
+// While there are lanes enough for every thread, a thread replays two lanes side by side.
 template <bool Split, bool Weights>
 void replay_lanes(const AngleScan& scan, const AngleBinCache& cache, int32_t lanes, std::vector<double>& buffers,
                   size_t lane_size) {
+  using Sums = KeptBinSums<Split, Weights>;
   const int64_t rows = row_count(scan);
   const bool omit = scan.mask || scan.levels;
-  run_lanes(lanes, [&](int32_t lane) {
-    const KeptBinSums<Split, Weights> sums{buffers.data() + size_t(lane) * lane_size};
-    const int64_t ylo = lane_begin(scan.y1, rows, lanes, lane), yhi = lane_begin(scan.y1, rows, lanes, lane + 1);
-    omit ? replay_rows<true>(scan, cache, lane, ylo, yhi, sums) : replay_rows<false>(scan, cache, lane, ylo, yhi, sums);
-  });
+  auto lane_rows = [&](int32_t lane) {
+    return lane_begin(scan.y1, rows, lanes, lane + 1) - lane_begin(scan.y1, rows, lanes, lane);
+  };
+  auto start = [&](int32_t lane) { return replay_start(scan, cache, lane, lane_begin(scan.y1, rows, lanes, lane)); };
+  auto sums_of = [&](int32_t lane) { return Sums{buffers.data() + size_t(lane) * lane_size}; };
+  // Lanes first..first+G-1 side by side, for the rows they all have, then each on its own.
+  auto group = [&]<int G>(int32_t first) {
+    ReplayCursor at[G];
+    Sums sums[G];
+    int64_t common = rows;
+    for (int k = 0; k < G; ++k) {
+      at[k] = start(first + k);
+      sums[k] = sums_of(first + k);
+      common = std::min(common, lane_rows(first + k));
+    }
+    omit ? replay_rows<G, true>(scan, cache, at, sums, common) : replay_rows<G, false>(scan, cache, at, sums, common);
+    for (int k = 0; k < G; ++k) {
+      const int64_t rest = lane_rows(first + k) - common;
+      omit ? replay_rows<1, true>(scan, cache, &at[k], &sums[k], rest)
+           : replay_rows<1, false>(scan, cache, &at[k], &sums[k], rest);
+    }
+  };
+  // Groups of G lanes, and the lanes left over one by one.
+  auto grouped = [&]<int G>() {
+    const int32_t groups = lanes / G;
+    run_lanes(groups + lanes % G, [&](int32_t task) {
+      task < groups ? group.template operator()<G>(G * task) : group.template operator()<1>(groups * G + task - groups);
+    });
+  };
+  // Two chains at a time: four gain no more, the registers run out.
+  if (lanes >= 2 * worker_threads()) grouped.template operator()<2>();
+  else grouped.template operator()<1>();
 }
 
 void replay(const AngleScan& scan, const AngleBinCache& cache, bool whole, int32_t lanes, AngleSums& sums) {

@@ -93,6 +93,34 @@ TEST_F(AngleBinCacheTest, RepeatedRunsGiveTheFirstRunsPatternToTheBit) {
   }
 }
 
+// A run over kept bins replays two lanes side by side on each thread: an odd number of lanes
+// (31 rows: one lane each) leaves one lane to replay alone, and lanes of unequal rows
+// (70 rows over 32 lanes) finish their last rows alone; every thread count gives the first
+// run's pattern, with and without pixels left out.
+TEST_F(AngleBinCacheTest, LanesReplayedSideBySideGiveTheFirstRunsPattern) {
+  for (int32_t height : {31, 70}) {
+    for (bool masked : {false, true}) {
+      SetUp();
+      load_rings({90, height, 41.3, height / 2.0 - 0.4, 60, 0.1, 0.1, 3, 20}, {{6, 0.3, 3000}, {9, 0.4, 2000}});
+      set_region(kRegionRectangle, kDirectionFull, false);
+      if (masked) {
+        state().image_mask.resize(90, height);
+        for (size_t i = 0; i < state().image_mask.bytes.size(); i += 5) state().image_mask.bytes[i] = 1;
+        state().OmitGreen = true;
+      }
+      const Made first = run(calc_angle_histogram);
+      ASSERT_GT(first.N, 10) << height;
+      EXPECT_EQ(run(calc_angle_histogram), first) << height;
+      ASSERT_EQ(kept().stage, AngleBinCache::Stage::Built) << height;
+      for (int threads : {1, 2, 5, 16, 0}) {
+        set_worker_threads(threads);
+        EXPECT_EQ(run(calc_angle_histogram), first) << height << " rows, masked " << masked << ", threads " << threads;
+      }
+      set_worker_threads(0);
+    }
+  }
+}
+
 // On a tall image the pixels round the centre, whose fractions need more bits than a word
 // holds and are kept aside, fall into two or three of the lanes: far more than an even share
 // of what may be kept aside, though well within the whole of it.

@@ -425,9 +425,12 @@ int main(int argc, char** argv) {
   Answers scripted(std::move(answers));
   LazyGui gui(app_argc, argv, scripted);
   the_gui = &gui;
-  // The locale as the application object sets it (from the environment), numbers with '.'.
-  std::setlocale(LC_ALL, "");
-  std::setlocale(LC_NUMERIC, "C");
+  // The locale from the environment, as the application object sets it, in the two categories
+  // that the runner reads before there is one: the character set and the system's messages
+  // (strerror). Numbers keep '.'. The others, which nothing here reads, come with the
+  // application; loading each costs an empty script's start a file and its pages.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   ScriptedFileDialogs file_dialogs(scripted);
   kestrin::Ports ports;
   ports.file_dialogs = &file_dialogs;

@@ -82,6 +82,17 @@ std::vector<std::string> split_calls(const std::string& lines) {
   return calls;
 }
 
+// A script path that names no readable file (none there, a folder) ends the runner with
+// status 2 and the path in its error, before any script runs.
+TEST(KestrinScript, PathsThatAreNoScriptFileAreRefused) {
+  TempDir dir;
+  for (const std::string& path : {dir.file("none.js"), dir.path()}) {
+    std::string out;
+    EXPECT_EQ(run_command(kScript + " '" + path + "' 2>&1", &out), 2) << path;
+    EXPECT_EQ(out, "kestrin-script: cannot read " + path + "\n");
+  }
+}
+
 TEST(KestrinScript, RingsOfAForwardModelAreFoundWhereTheyLie) {
   TempDir dir;
   const RingImageSpec spec = three_ring_spec();

@@ -194,7 +194,7 @@ TEST(TextFile, ReadingMissingFilesOrFoldersFails) {
   EXPECT_EQ(reader.next_line(), "");
 }
 
-// A file that does not tell its size (a pipe) is read by pieces, the first of them small:
+// A file that does not tell its size (a pipe) is read by pieces that grow from small ones:
 // every length around the pieces' sizes comes back whole, or cut at the budget.
 TEST(TextFile, ReadsAStreamOfUnknownSizeWhole) {
   test::TempDir dir;
@@ -203,9 +203,9 @@ TEST(TextFile, ReadsAStreamOfUnknownSizeWhole) {
   const struct {
     size_t length;
     size_t budget;
-  } cases[] = {{0, SIZE_MAX},      {1, SIZE_MAX},      {4095, SIZE_MAX},   {4096, SIZE_MAX},   {4097, SIZE_MAX},
-               {69632, SIZE_MAX},  {69633, SIZE_MAX},  {200000, SIZE_MAX}, {10000, 4096},      {10000, 5000},
-               {200000, 70000}};
+  } cases[] = {{0, SIZE_MAX},     {1, SIZE_MAX},     {4095, SIZE_MAX},  {4096, SIZE_MAX},   {4097, SIZE_MAX},
+               {8192, SIZE_MAX},  {8193, SIZE_MAX},  {65536, SIZE_MAX}, {131073, SIZE_MAX}, {300000, SIZE_MAX},
+               {10000, 4096},     {10000, 5000},     {300000, 70000}};
   for (const auto& c : cases) {
     std::string text(c.length, '\0');
     for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);

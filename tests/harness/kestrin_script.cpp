@@ -49,6 +49,7 @@
 #include "ports/log.h"
 #include "ports/ports.h"
 #include "script/builtins/builtins.h"
+#include "script/builtins/wscript_object.h"
 #include "script/core/errors.h"
 #include "script/core/host.h"
 #include "script/core/script_ui.h"
@@ -376,7 +377,7 @@ void RunScript(const std::string& file, const std::string& source, ScriptUi& ui,
   };
   host.SetScriptFileName(file);
   kestrin::script::TJValueList params;
-  for (const std::string& a : args) params.AddString(kestrin::utf8_to_cp932(a));
+  for (const std::string& a : args) params.AddString(a);
   std::unique_ptr<Deadline> deadline;
   if (timeout > 0) {
     deadline = std::make_unique<Deadline>(timeout, gui);
@@ -423,7 +424,11 @@ int main(int argc, char** argv) {
     if (!ReadFile(argv[arg + i], source)) return 2;
     scripts.emplace_back(argv[arg + i], std::move(source));
   }
-  const std::vector<std::string> args(argv + arg + runs, argv + argc);
+  // The script's arguments (CP932) are the ARGs alone, also for what a script without any
+  // reads as the process's parameters: the runner's options and the script files are none.
+  std::vector<std::string> args;
+  for (int i = arg + runs; i < argc; ++i) args.push_back(kestrin::utf8_to_cp932(argv[i]));
+  kestrin::script::SetProcessParameters(args);
   ChoosePlatform();
   int app_argc = 1;
   Answers scripted(std::move(answers));

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "base/cp932.h"
 #include "base/text_file.h"
@@ -393,7 +395,20 @@ void TJWScriptObject::Reset() {
     if (o) o->Clear();
 }
 
+namespace {
+
+// The parameters a host named in place of its command line's (SetProcessParameters).
+std::optional<std::vector<std::string>>& NamedProcessParameters() {
+  static std::optional<std::vector<std::string>> named;
+  return named;
+}
+
+}  // namespace
+
+void SetProcessParameters(std::vector<std::string> params) { NamedProcessParameters() = std::move(params); }
+
 std::vector<std::string> ProcessParameters() {
+  if (NamedProcessParameters()) return *NamedProcessParameters();
   std::string all;
   if (!kestrin::read_file_bytes("/proc/self/cmdline", all)) all.clear();
   std::vector<std::string> params;

@@ -212,14 +212,18 @@ bool read_file_bytes(const std::string& path, std::string& out, std::string* err
   out.clear();
   // Read straight into the text, sized by the file when that is within the budget: a file of
   // known size is read into the room kept for it (one byte more, to see its end), so a small
-  // file costs no zero-filled piece; a stream, or a file that grew, is read by pieces.
-  constexpr size_t kPiece = 65536;
+  // file costs no zero-filled piece; a stream, or a file that grew, is read by pieces that
+  // start small and grow with the text up to 64 KB, so that an empty or short one costs no
+  // large zero-filled piece either.
+  constexpr size_t kFirstPiece = 4096;
+  constexpr size_t kLargestPiece = 65536;
   const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
   if (sized) out.reserve(std::min(static_cast<size_t>(st.st_size) + 1, max_bytes));
   while (out.size() < max_bytes) {
     const size_t had = out.size();
     const size_t room = out.capacity() - had;
-    const size_t want = std::min(sized && room > 0 ? room : std::max(room, kPiece), max_bytes - had);
+    const size_t piece = std::clamp(had, kFirstPiece, kLargestPiece);
+    const size_t want = std::min(sized && room > 0 ? room : std::max(room, piece), max_bytes - had);
     out.resize(had + want);
     const ssize_t n = ::read(fd, out.data() + had, want);
     out.resize(had + static_cast<size_t>(std::max<ssize_t>(n, 0)));

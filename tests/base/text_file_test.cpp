@@ -1,11 +1,15 @@
 // Text files: CR LF on writing, CR LF / LF / CR on reading, and replacement by rename.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/text_file.h"
@@ -188,6 +192,42 @@ TEST(TextFile, ReadingMissingFilesOrFoldersFails) {
   EXPECT_FALSE(reader.open(dir.file("none")));
   EXPECT_TRUE(reader.eof());
   EXPECT_EQ(reader.next_line(), "");
+}
+
+// A file that does not tell its size (a pipe) is read by pieces that grow from small ones:
+// every length around the pieces' sizes comes back whole, or cut at the budget.
+TEST(TextFile, ReadsAStreamOfUnknownSizeWhole) {
+  test::TempDir dir;
+  const std::string pipe = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    size_t length;
+    size_t budget;
+  } cases[] = {{0, SIZE_MAX},     {1, SIZE_MAX},     {4095, SIZE_MAX},  {4096, SIZE_MAX},   {4097, SIZE_MAX},
+               {8192, SIZE_MAX},  {8193, SIZE_MAX},  {65536, SIZE_MAX}, {131073, SIZE_MAX}, {300000, SIZE_MAX},
+               {10000, 4096},     {10000, 5000},     {300000, 70000}};
+  for (const auto& c : cases) {
+    std::string text(c.length, '\0');
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
+    // The writer stops when the reader has left at its budget.
+    std::thread writer([&] {
+      sigset_t pipe_signal;
+      sigemptyset(&pipe_signal);
+      sigaddset(&pipe_signal, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);  // a write after the reader left fails
+      const int fd = ::open(pipe.c_str(), O_WRONLY);
+      for (size_t at = 0; fd >= 0 && at < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + at, std::min<size_t>(text.size() - at, 3000));
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+      if (fd >= 0) ::close(fd);
+    });
+    std::string bytes = "old";
+    EXPECT_TRUE(read_file_bytes(pipe, bytes, nullptr, c.budget)) << c.length;
+    writer.join();
+    EXPECT_EQ(bytes, text.substr(0, c.budget)) << c.length << " " << c.budget;
+  }
 }
 
 // The kernel's rule for protected links, for the links a save follows itself: in a sticky

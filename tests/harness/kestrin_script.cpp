@@ -32,10 +32,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -44,6 +41,7 @@
 
 #include "base/cp932.h"
 #include "base/temporary_files.h"
+#include "base/text_file.h"
 #include "commands/main_form_commands.h"
 #include "commands/wiring.h"
 #include "harness/script_answers.h"
@@ -51,6 +49,7 @@
 #include "ports/log.h"
 #include "ports/ports.h"
 #include "script/builtins/builtins.h"
+#include "script/builtins/wscript_object.h"
 #include "script/core/errors.h"
 #include "script/core/host.h"
 #include "script/core/script_ui.h"
@@ -293,29 +292,39 @@ private:
   Answers& answers_;
 };
 
+// The lines of a file split at LF, each without a CR before it; none when it cannot be read.
+// (Files and standard input are read through the C library: the C++ streams would set up
+// their locale, which costs every run's start its pages.)
 std::vector<std::string> ReadLines(const char* path) {
   std::vector<std::string> lines;
-  std::ifstream in(path, std::ios::binary);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+  std::string text;
+  if (!kestrin::read_file_bytes(path, text)) return lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    if (!lines.back().empty() && lines.back().back() == '\r') lines.back().pop_back();
+    start = end + 1;
   }
   return lines;
 }
 
 // Standard input for read and readln: a line, `count` characters, or everything.
 void ReadStdin(std::string& s, bool& ok, int32_t count, bool line) {
+  s.clear();
   if (line) {
-    ok = static_cast<bool>(std::getline(std::cin, s));
+    int c;
+    while ((c = std::getc(stdin)) != EOF && c != '\n') s.push_back(static_cast<char>(c));
+    ok = c == '\n' || !s.empty();
     return;
   }
-  s.clear();
   for (int32_t n = 0; count < 0 || n < count; ++n) {
-    int c = std::cin.get();
+    int c = std::getc(stdin);
     if (c == EOF) break;
     s.push_back(static_cast<char>(c));
     // A UTF-8 character is one character of the script's text.
-    while ((std::cin.peek() & 0xC0) == 0x80) s.push_back(static_cast<char>(std::cin.get()));
+    while ((c = std::getc(stdin)) != EOF && (c & 0xC0) == 0x80) s.push_back(static_cast<char>(c));
+    if (c != EOF) std::ungetc(c, stdin);
   }
   ok = !s.empty() || count == 0;
 }
@@ -347,13 +356,9 @@ private:
 };
 
 bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "kestrin-script: cannot read %s\n", path.c_str());
-    return false;
-  }
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  if (kestrin::read_file_bytes(path, text)) return true;
+  std::fprintf(stderr, "kestrin-script: cannot read %s\n", path.c_str());
+  return false;
 }
 
 // Compiles and runs one script file by a host of its own and prints its exit code.
@@ -372,7 +377,7 @@ void RunScript(const std::string& file, const std::string& source, ScriptUi& ui,
   };
   host.SetScriptFileName(file);
   kestrin::script::TJValueList params;
-  for (const std::string& a : args) params.AddString(kestrin::utf8_to_cp932(a));
+  for (const std::string& a : args) params.AddString(a);
   std::unique_ptr<Deadline> deadline;
   if (timeout > 0) {
     deadline = std::make_unique<Deadline>(timeout, gui);
@@ -419,15 +424,22 @@ int main(int argc, char** argv) {
     if (!ReadFile(argv[arg + i], source)) return 2;
     scripts.emplace_back(argv[arg + i], std::move(source));
   }
-  const std::vector<std::string> args(argv + arg + runs, argv + argc);
+  // The script's arguments (CP932) are the ARGs alone, also for what a script without any
+  // reads as the process's parameters: the runner's options and the script files are none.
+  std::vector<std::string> args;
+  for (int i = arg + runs; i < argc; ++i) args.push_back(kestrin::utf8_to_cp932(argv[i]));
+  kestrin::script::SetProcessParameters(args);
   ChoosePlatform();
   int app_argc = 1;
   Answers scripted(std::move(answers));
   LazyGui gui(app_argc, argv, scripted);
   the_gui = &gui;
-  // The locale as the application object sets it (from the environment), numbers with '.'.
-  std::setlocale(LC_ALL, "");
-  std::setlocale(LC_NUMERIC, "C");
+  // The locale from the environment, as the application object sets it, in the two categories
+  // that the runner reads before there is one: the character set and the system's messages
+  // (strerror). Numbers keep '.'. The others, which nothing here reads, come with the
+  // application; loading each costs an empty script's start a file and its pages.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   ScriptedFileDialogs file_dialogs(scripted);
   kestrin::Ports ports;
   ports.file_dialogs = &file_dialogs;

@@ -82,6 +82,38 @@ std::vector<std::string> split_calls(const std::string& lines) {
   return calls;
 }
 
+// A script path that names no readable file (none there, a folder) ends the runner with
+// status 2 and the path in its error, before any script runs.
+TEST(KestrinScript, PathsThatAreNoScriptFileAreRefused) {
+  TempDir dir;
+  for (const std::string& path : {dir.file("none.js"), dir.path()}) {
+    std::string out;
+    EXPECT_EQ(run_command(kScript + " '" + path + "' 2>&1", &out), 2) << path;
+    EXPECT_EQ(out, "kestrin-script: cannot read " + path + "\n");
+  }
+}
+
+// A script's arguments are the ARGs after the script alone, also when there are none
+// (when a script reads the process's parameters): never the runner's options or the file.
+TEST(KestrinScript, RunnerOptionsAreNoScriptArguments) {
+  TempDir dir;
+  ASSERT_TRUE(write_file_bytes(dir.file("script.js"),
+                               "var a = WScript.Arguments;\n"
+                               "println(a.Count + ' ' + arguments.length + ' ' + a.Named.Count + ' ' +\n"
+                               "        a.Unnamed.Count);\n"));
+  ASSERT_TRUE(write_file_bytes(dir.file("answers.txt"), "ok\n"));
+  const std::string answers = "--answers '" + dir.file("answers.txt") + "' ";
+  for (const std::string& options : {std::string(), std::string("--timeout 60 "), answers}) {
+    const std::string run = kScript + " " + options + "'" + dir.file("script.js") + "'";
+    std::string out;
+    EXPECT_EQ(run_command(run, &out), 0);
+    EXPECT_EQ(out, "0 0 0 0\nexit code: 0\n") << options;
+    out.clear();
+    EXPECT_EQ(run_command(run + " /x:1 b", &out), 0);
+    EXPECT_EQ(out, "2 2 1 1\nexit code: 0\n") << options;
+  }
+}
+
 TEST(KestrinScript, RingsOfAForwardModelAreFoundWhereTheyLie) {
   TempDir dir;
   const RingImageSpec spec = three_ring_spec();

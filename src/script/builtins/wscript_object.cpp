@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "base/cp932.h"
+#include "base/text_file.h"
 #include "script/builtins/automation_events.h"
 #include "script/builtins/mbcs.h"
 #include "script/core/engine.h"
@@ -290,12 +291,13 @@ void TJWshArgumentsObject::Fill(const TJValueList& given) {
   } else {
     for (const std::string& p : ProcessParameters()) items.AddString(p);
   }
+  // Compiled by the first text argument: a run without arguments does not wait for it.
   thread_local TRegex named_pattern;
-  if (named_pattern.Expression().empty()) named_pattern.SetExpression(kNamedPattern);
   for (int32_t i = 0; i < items.GetCount(); ++i) {
     const Value item = items.GetValue(i);
     bool named = false;
     if (item.type() == vtString) {
+      if (named_pattern.Expression().empty()) named_pattern.SetExpression(kNamedPattern);
       try {
         named = named_pattern.Exec(item.text());
       } catch (const ERegex&) {
@@ -393,9 +395,22 @@ void TJWScriptObject::Reset() {
     if (o) o->Clear();
 }
 
+namespace {
+
+// The parameters a host named in place of its command line's (SetProcessParameters).
+std::optional<std::vector<std::string>>& NamedProcessParameters() {
+  static std::optional<std::vector<std::string>> named;
+  return named;
+}
+
+}  // namespace
+
+void SetProcessParameters(std::vector<std::string> params) { NamedProcessParameters() = std::move(params); }
+
 std::vector<std::string> ProcessParameters() {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (NamedProcessParameters()) return *NamedProcessParameters();
+  std::string all;
+  if (!kestrin::read_file_bytes("/proc/self/cmdline", all)) all.clear();
   std::vector<std::string> params;
   size_t at = 0;
   for (int index = 0; at < all.size(); ++index) {

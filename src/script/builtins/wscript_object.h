@@ -141,8 +141,13 @@ private:
   PropTable props_;
 };
 
-// The process's parameters after the first, from its command line (CP932).
+// The process's parameters after the first, from its command line (CP932), or those a host
+// named for it.
 std::vector<std::string> ProcessParameters();
+// Names the parameters that runs without arguments of their own see (CP932), for a host
+// whose command line holds more than the script and its arguments (options of its own);
+// set before the first run.
+void SetProcessParameters(std::vector<std::string> params);
 
 // Creates the engine's WScript object.
 void RegisterWScript(TJEngine& engine);

@@ -108,7 +108,6 @@ std::u32string DecodeScriptSource(std::string_view bytes) {
 }
 
 void AppendCp932(char32_t c, std::string& out) {
-  static thread_local UnicodeToCp932 converter;
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
   } else if (c >= kCp932CharBase) {
@@ -116,6 +115,9 @@ void AppendCp932(char32_t c, std::string& out) {
     if (v > 0xFF) out.push_back(static_cast<char>(v >> 8));
     out.push_back(static_cast<char>(v & 0xFF));
   } else {
+    // Opened by the first character that needs it: loading the converter costs a script
+    // of ASCII text its start.
+    static thread_local UnicodeToCp932 converter;
     converter.Append(c, out);
   }
 }

@@ -329,6 +329,10 @@ void rank_filter_rows(const RankJob& job, int32_t from, int32_t to) {
   }
 }
 
+int32_t rank_filter_lane_rows(const RankWindow& window) {
+  return window.count() < kMinGroupedCount ? 1 : kGroup * (window.step + 1);
+}
+
 void partial_sort_codes(std::span<uint16_t> window, int64_t rank) {
   const int64_t n = int64_t(window.size());
   for (int64_t k = 0; k <= rank && k < n; ++k)

@@ -225,17 +225,20 @@ public:
   // run began ends the run there, as every later one would walk as far: the steps done
   // come back.
   int32_t run(int64_t x) {
+    // Codes and pivots are compared as signed lanes, their top bits flipped (SSE2 has no
+    // unsigned 16-bit compare).
     Cursor start[g];
-    CodeLanes pivot[g];
+    Lanes pivot[g];
     Lanes change[g] = {};
     for (int32_t j = 0; j < g; ++j) {
       start[j] = hist_.cursor[j];
-      const uint16_t p = uint16_t(start[j].pivot);
-      pivot[j] = CodeLanes{p, p, p, p, p, p, p, p};
+      pivot[j] = splat(int16_t(start[j].pivot ^ 0x8000));
     }
     const uint16_t* leaving = top_ + (x - h_);
+    const Lanes flip = splat(int16_t(-32768));
     auto count = [&](int32_t i, int32_t j_first, int32_t j_last) {
-      const CodeLanes out = codes_at(leaving + i * row_stride_), in = codes_at(leaving + i * row_stride_ + k_);
+      const Lanes out = Lanes(codes_at(leaving + i * row_stride_)) ^ flip;
+      const Lanes in = Lanes(codes_at(leaving + i * row_stride_ + k_)) ^ flip;
       for (int32_t j = j_first; j <= j_last; ++j) change[j] += (out < pivot[j]) - (in < pivot[j]);
     };
     for (int32_t i = 0; i < g - 1; ++i) count(i, 0, i);

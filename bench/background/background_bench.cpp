@@ -1,7 +1,8 @@
 // The background filter (Size 19, Step 0 and 2, Percent 50) on a 4096 x 4096 frame on all
 // threads (those of the affinity mask), under a mask of two processors and on one thread, and
-// on a 10000 x 10000 frame (goal: under 1 s on 2 cores); then scipy's rank_filter with the
-// same footprint and rank on the 4096 frame, its output compared with ours and the time
+// on a 10000 x 10000 frame (goal: under 1 s on 2 cores; its processor time a pixel is printed
+// too, as other work on the machine stretches the wall time); then scipy's rank_filter with
+// the same footprint and rank on the 4096 frame, its output compared with ours and the time
 // ratios printed.
 #include <benchmark/benchmark.h>
 
@@ -82,7 +83,13 @@ BENCHMARK(BM_Filter19_0_50_AllThreads)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_Filter19_0_50_TwoProcessors)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Filter19_0_50_OneThread)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Filter19_2_50_AllThreads)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Filter19_0_50_10000_AllThreads)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2)->ReportAggregatesOnly(true);
+// The 10000 frame also counts the processor time of every thread.
+BENCHMARK(BM_Filter19_0_50_10000_AllThreads)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(2)
+    ->ReportAggregatesOnly(true);
 
 // scipy's seconds for one filter of the 4096 frame, and whether its interior equals ours.
 struct PeerRun {
@@ -132,8 +139,11 @@ int main(int argc, char** argv) {
   std::cout << kestrin::Format("scipy rank_filter 19/2/50 at 4096: %.1f s, identical output: %s", {mesh.seconds, mesh.same ? "yes" : "NO"}) << '\n';
   for (const auto& [name, seconds] : reporter.medians) {
     if (name.find("10000") != std::string::npos) {
-      std::cout << kestrin::Format("%s: %.2f s on %d threads (goal: under 1 s on 2 cores, taskset -c 0,1)",
-                                   {name, seconds, kestrin::worker_threads()})
+      const double cpu_ns = kestrin::bench::MedianReporter::of(reporter.cpu_medians, name) * 1e9 /
+                            (double(kLargeSide) * kLargeSide);
+      std::cout << kestrin::Format("%s: %.2f s on %d threads, %.1f ns of processor time a pixel "
+                                   "(goal: under 1 s on 2 cores, taskset -c 0,1)",
+                                   {name, seconds, kestrin::worker_threads(), cpu_ns})
                 << '\n';
       continue;
     }

@@ -25,15 +25,16 @@ namespace {
 using RowRange = std::function<void(int32_t from, int32_t to)>;  // rows from..to-1
 
 // Runs `rows` over first..last in blocks of kFilterBlockRows, each block split into lanes
-// over the worker threads; after each block `after` gets the last row done and returns
-// false to stop. False when stopped.
-bool run_row_blocks(int32_t first, int32_t last, const RowRange& rows, const std::function<bool(int32_t)>& after) {
+// of whole runs of `lane_rows` rows over the worker threads; after each block `after` gets
+// the last row done and returns false to stop. False when stopped.
+bool run_row_blocks(int32_t first, int32_t last, int32_t lane_rows, const RowRange& rows,
+                    const std::function<bool(int32_t)>& after) {
   for (int32_t from = first; from <= last; from += kFilterBlockRows) {
     const int32_t to = std::min(last + 1, from + kFilterBlockRows);
-    const int32_t lanes = lane_count(to - from);
-    run_lanes(lanes, [&](int32_t lane) {
-      rows(int32_t(lane_begin(from, to - from, lanes, lane)), int32_t(lane_begin(from, to - from, lanes, lane + 1)));
-    });
+    const int32_t runs = (to - from + lane_rows - 1) / lane_rows;
+    const int32_t lanes = lane_count(runs);
+    auto row = [&](int32_t lane) { return std::min(to, from + int32_t(lane_begin(0, runs, lanes, lane)) * lane_rows); };
+    run_lanes(lanes, [&](int32_t lane) { rows(row(lane), row(lane + 1)); });
     if (!after(to - 1)) return false;
   }
   return true;
@@ -126,7 +127,8 @@ Smoothed smooth(int32_t mode, int32_t size, int32_t width, int32_t height, std::
   const std::optional<std::vector<int64_t>> itab =
       mode == kSmoothAverage ? integer_intensities(img.intensity_table) : std::nullopt;
   const int32_t h = size / 2;
-  const bool finished = run_row_blocks(h, height - 1 - h, smoothing_rows(mode, median, average, itab),
+  const int32_t lane_rows = mode == kSmoothMedian ? rank_filter_lane_rows(window) : 1;
+  const bool finished = run_row_blocks(h, height - 1 - h, lane_rows, smoothing_rows(mode, median, average, itab),
                                        [&go_on](int32_t) { return !go_on || go_on(); });
   return finished ? Smoothed::kDone : Smoothed::kStopped;
 }
@@ -179,8 +181,9 @@ int32_t bg_rank_filter(int32_t size, int32_t step, int32_t percent, std::span<ui
   if (progress.started) progress.started(int64_t(height) - 2 * int64_t(h));
   const auto started = std::chrono::steady_clock::now();
   const RankJob job{source, dest, width, height, window, window.rank(percent)};
+  const RowRange rows = [&job](int32_t from, int32_t to) { rank_filter_rows(job, from, to); };
   const bool finished = window.usable() &&
-      run_row_blocks(h, height - 1 - h, [&job](int32_t from, int32_t to) { rank_filter_rows(job, from, to); },
+      run_row_blocks(h, height - 1 - h, rank_filter_lane_rows(window), rows,
                      [&](int32_t last_done) {
                        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::steady_clock::now() - started);

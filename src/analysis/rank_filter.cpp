@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -90,58 +94,54 @@ Lanes prefix_sums(Lanes x) {
   return x;
 }
 
-// Lane i: the sum of lanes i..7.
-Lanes suffix_sums(Lanes x) {
-  const Lanes z = {};
-  x += __builtin_shufflevector(x, z, 1, 2, 3, 4, 5, 6, 7, 8);
-  x += __builtin_shufflevector(x, z, 2, 3, 4, 5, 6, 7, 8, 8);
-  x += __builtin_shufflevector(x, z, 4, 5, 6, 7, 8, 8, 8, 8);
-  return x;
-}
+Lanes last_lane(Lanes x) { return __builtin_shufflevector(x, x, 7, 7, 7, 7, 7, 7, 7, 7); }
 
-// The number of lanes set in a sum of comparison masks (each true lane is -1).
-int32_t lanes_set(Lanes masks) {
-  int32_t n = 0;
-  for (int i = 0; i < 8; ++i) n -= masks[i];
-  return n;
+// Bit i (0..15): lane i of `low`, then of `high`, is a true comparison (-1).
+uint32_t lane_bits(Lanes low, Lanes high) {
+#if defined(__SSE2__)
+  return uint32_t(_mm_movemask_epi8(_mm_packs_epi16(__m128i(low), __m128i(high))));
+#else
+  uint32_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= uint32_t(low[i] & 1) << i | uint32_t(high[i] & 1) << (i + 8);
+  return bits;
+#endif
 }
 
 constexpr uint32_t kNear = 16;
-// Every count below this fits a lane, and so does every sum of up to kNear of them.
+// Every count below this fits a lane, and so does every sum of counts of a window.
 constexpr int64_t kMaxNearCount = 32766;
 
-// The code of rank r when it lies within kNear codes of the cursor, from the counts there:
-// going up, the answer is the number of codes p + j whose running count stays within r; going
-// down, one below the number of codes whose count from them up to p exceeds what is over r.
-// Farther answers are walked from the edge of that range.
+// The code of rank r when it lies within kNear codes of the cursor, from the running counts
+// of the 2 kNear codes from p - kNear on: the answer is the first code whose running count
+// (with the codes below the range) passes r, and the running counts only grow, so the
+// comparisons that hold are the range's first lanes. Farther answers are walked from the
+// edge of the range.
 uint16_t select_rank(Cursor& c, const uint16_t* a, const uint16_t* b, int64_t r) {
   const uint32_t p = c.pivot;
   if (p < kNear || p > kCodes - kNear) return walk(c, a, b, r);
-  const Lanes up0 = prefix_sums(counts(a + p, b + p));
-  const Lanes up1 = prefix_sums(counts(a + p + 8, b + p + 8)) + splat(up0[7]);
-  const Lanes down1 = suffix_sums(counts(a + p - 8, b + p - 8));
-  const Lanes down0 = suffix_sums(counts(a + p - 16, b + p - 16)) + splat(down1[0]);
-  const int64_t t = r - c.below;
-  const Lanes up_limit = splat(int16_t(std::clamp<int64_t>(t, -1, kMaxNearCount)));
-  const Lanes down_limit = splat(int16_t(std::clamp<int64_t>(-t, 0, kMaxNearCount)));
-  const int32_t up = lanes_set((up0 <= up_limit) + (up1 <= up_limit));
-  const int32_t down = lanes_set((down0 < down_limit) + (down1 < down_limit));
-  if (up == int32_t(kNear)) {
-    c = {p + kNear, c.below + up1[7]};
+  const uint32_t base = p - kNear;
+  Lanes sums[4];
+  sums[0] = prefix_sums(counts(a + base, b + base));
+  sums[1] = prefix_sums(counts(a + base + 8, b + base + 8)) + last_lane(sums[0]);
+  sums[2] = prefix_sums(counts(a + p, b + p)) + last_lane(sums[1]);
+  sums[3] = prefix_sums(counts(a + p + 8, b + p + 8)) + last_lane(sums[2]);
+  const int64_t below_base = c.below - sums[1][7];
+  const int64_t t = r - below_base;  // the rank among the range's codes
+  if (t < 0) {
+    c = {base, below_base};
     return walk(c, a, b, r);
   }
-  if (down == int32_t(kNear)) {
-    c = {p - kNear, c.below - down0[0]};
+  const Lanes limit = splat(int16_t(std::min(t, kMaxNearCount)));
+  const uint64_t bits = lane_bits(sums[0] <= limit, sums[1] <= limit) |
+                        uint64_t(lane_bits(sums[2] <= limit, sums[3] <= limit)) << 16;
+  const uint32_t n = uint32_t(__builtin_ctzll(~bits));  // codes of the range below the answer
+  int16_t running[2 * kNear];
+  std::memcpy(running, sums, sizeof running);
+  if (n == 2 * kNear) {
+    c = {base + n, below_base + running[n - 1]};
     return walk(c, a, b, r);
   }
-  int16_t ups[kNear], downs[kNear];
-  std::memcpy(ups, &up0, sizeof up0);
-  std::memcpy(ups + 8, &up1, sizeof up1);
-  std::memcpy(downs, &down0, sizeof down0);
-  std::memcpy(downs + 8, &down1, sizeof down1);
-  const bool lower = t < 0;
-  c.below += (up > 0 ? ups[up - 1] : 0) - (lower ? downs[kNear - 1 - uint32_t(down)] : 0);
-  c.pivot = p + uint32_t(up) - uint32_t(down) - uint32_t(lower);
+  c = {base + n, below_base + (n > 0 ? running[n - 1] : 0)};
   return uint16_t(c.pivot);
 }
 
@@ -164,55 +164,157 @@ struct GroupHistograms {
   }
 };
 
-// Filters the g rows of the group at y. The pixels of one residue of x modulo (Step + 1) share
-// all but one column of samples with their neighbour Step + 1 to the left, so each residue is
-// one slide: the leftmost sample column leaves and a new one enters.
+// Eight codes side by side in a row, compared with a pivot at once.
+typedef uint16_t CodeLanes __attribute__((vector_size(16)));
+
+CodeLanes codes_at(const uint16_t* p) {
+  CodeLanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Steps along a row whose changes below the pivots are counted together, one per lane.
+constexpr int32_t kRun = 8;
+
+// The slide of the g rows of the group at y: sample columns (offsets in the group's rows)
+// enter and leave the histograms, and each window's code of the wanted rank is selected.
 template <int g, class Count>
-void filter_group(const RankJob& job, int32_t y, GroupHistograms<Count>& hist) {
-  const RankWindow& w = job.window;
-  const int32_t h = w.half(), k = w.samples();
-  const int64_t stride = int64_t(w.step) + 1;
-  const size_t W = size_t(job.width);
-  const int64_t row_stride = stride * int64_t(W);
-  const int32_t x_first = h, x_last = job.width - 1 - h;
-  const uint16_t* top = job.source.data() + size_t(y - h) * W;  // sample row 0
-  Count* shared = hist.shared.data();
-  // Adds (sign 1) or removes (-1) sample column `c` (an offset in the rows) everywhere.
-  auto column = [&](int64_t c, int sign) {
+class GroupSlide {
+public:
+  GroupSlide(const RankJob& job, int32_t y, GroupHistograms<Count>& hist)
+      : job_(job), hist_(hist), y_(y), h_(job.window.half()), k_(job.window.samples()),
+        stride_(int64_t(job.window.step) + 1), W_(size_t(job.width)), row_stride_(stride_ * int64_t(W_)),
+        top_(job.source.data() + size_t(y - h_) * W_) {}
+
+  // Adds (sign 1) or removes (-1) sample column `c` everywhere, counting the codes below
+  // each window's pivot.
+  void column(int64_t c, int sign) {
     uint32_t pivot[g];
     int64_t below[g] = {};
-    for (int32_t j = 0; j < g; ++j) pivot[j] = hist.cursor[j].pivot;
+    for (int32_t j = 0; j < g; ++j) pivot[j] = hist_.cursor[j].pivot;
     auto count = [&](Count* bins, int32_t i, auto to) {
-      const uint16_t v = top[i * row_stride + c];
+      const uint16_t v = top_[i * row_stride_ + c];
       bins[v] = Count(bins[v] + sign);
       to(v);
     };
-    for (int32_t i = g - 1; i < k; ++i)
-      count(shared, i, [&](uint16_t v) {
+    for (int32_t i = g - 1; i < k_; ++i)
+      count(hist_.shared.data(), i, [&](uint16_t v) {
         for (int32_t j = 0; j < g; ++j) below[j] += v < pivot[j];
       });
     for (int32_t j = 0; j < g; ++j) {
-      Count* own = hist.own[j].data();
+      Count* own = hist_.own[j].data();
       auto mine = [&](uint16_t v) { below[j] += v < pivot[j]; };
       for (int32_t i = j; i <= g - 2; ++i) count(own, i, mine);
-      for (int32_t i = k; i < k + j; ++i) count(own, i, mine);
-      hist.cursor[j].below += sign * below[j];
+      for (int32_t i = k_; i < k_ + j; ++i) count(own, i, mine);
+      hist_.cursor[j].below += sign * below[j];
     }
-  };
-  for (int64_t residue = 0; residue < stride && x_first + residue <= x_last; ++residue) {
-    const int64_t x0 = x_first + residue;
-    for (int32_t j = 0; j < k; ++j) column(x0 - h + j * stride, 1);
-    for (int64_t x = x0;; x += stride) {
-      for (int32_t j = 0; j < g; ++j)
-        job.dest[size_t(y + j * stride) * W + size_t(x)] =
-            select_rank(hist.cursor[j], shared, hist.own[j].data(), job.rank);
-      if (x + stride > x_last) {
-        for (int32_t j = 0; j < k; ++j) column(x - h + j * stride, -1);
-        break;
+  }
+
+  // Every window's code of the wanted rank at x, from its cursor.
+  void select(int64_t x) {
+    for (int32_t j = 0; j < g; ++j)
+      job_.dest[size_t(y_ + j * stride_) * W_ + size_t(x)] =
+          select_rank(hist_.cursor[j], hist_.shared.data(), hist_.own[j].data(), job_.rank);
+  }
+
+  // The steps from x to x + kRun of a window of Step 0 (columns side by side): the codes
+  // that leave and enter below each window's pivot are counted for all steps at once, eight
+  // columns a compare, so the steps only move codes between histograms and select from
+  // where the run began. Lanes count at most the group's sample rows, so 16-bit counts
+  // (windows whose counts fit them) hold them. A selection that lands far from where the
+  // run began ends the run there, as every later one would walk as far: the steps done
+  // come back.
+  int32_t run(int64_t x) {
+    // Codes and pivots are compared as signed lanes, their top bits flipped (SSE2 has no
+    // unsigned 16-bit compare).
+    Cursor start[g];
+    Lanes pivot[g];
+    Lanes change[g] = {};
+    for (int32_t j = 0; j < g; ++j) {
+      start[j] = hist_.cursor[j];
+      pivot[j] = splat(int16_t(start[j].pivot ^ 0x8000));
+    }
+    const uint16_t* leaving = top_ + (x - h_);
+    const Lanes flip = splat(int16_t(-32768));
+    auto count = [&](int32_t i, int32_t j_first, int32_t j_last) {
+      const Lanes out = Lanes(codes_at(leaving + i * row_stride_)) ^ flip;
+      const Lanes in = Lanes(codes_at(leaving + i * row_stride_ + k_)) ^ flip;
+      for (int32_t j = j_first; j <= j_last; ++j) change[j] += (out < pivot[j]) - (in < pivot[j]);
+    };
+    for (int32_t i = 0; i < g - 1; ++i) count(i, 0, i);
+    for (int32_t i = g - 1; i < k_; ++i) count(i, 0, g - 1);
+    for (int32_t i = k_; i < k_ + g - 1; ++i) count(i, i - k_ + 1, g - 1);
+    int16_t below[g][kRun];
+    for (int32_t j = 0; j < g; ++j) {
+      const Lanes sums = prefix_sums(change[j]);
+      std::memcpy(below[j], &sums, sizeof sums);
+    }
+    for (int32_t t = 0; t < kRun;) {
+      move(x - h_ + t, x - h_ + k_ + t);
+      bool far = false;
+      for (int32_t j = 0; j < g; ++j) {
+        Cursor& c = hist_.cursor[j];
+        c.pivot = start[j].pivot;
+        c.below = start[j].below + below[j][t];
+        job_.dest[size_t(y_ + j) * W_ + size_t(x + 1 + t)] =
+            select_rank(c, hist_.shared.data(), hist_.own[j].data(), job_.rank);
+        far = far || c.pivot + kNear < start[j].pivot || c.pivot >= start[j].pivot + kNear;
       }
-      column(x - h, -1);
-      column(x - h + k * stride, 1);
+      ++t;
+      if (far) return t;
     }
+    return kRun;
+  }
+
+private:
+  // Sample column `out` leaves the histograms and `in` enters them (Step 0).
+  void move(int64_t out, int64_t in) {
+    auto shift = [](Count* bins, const uint16_t* row, int64_t out, int64_t in) {
+      --bins[row[out]];
+      ++bins[row[in]];
+    };
+    for (int32_t i = 0; i < g - 1; ++i)
+      for (int32_t j = 0; j <= i; ++j) shift(hist_.own[j].data(), top_ + i * row_stride_, out, in);
+    for (int32_t i = g - 1; i < k_; ++i) shift(hist_.shared.data(), top_ + i * row_stride_, out, in);
+    for (int32_t i = k_; i < k_ + g - 1; ++i)
+      for (int32_t j = i - k_ + 1; j < g; ++j) shift(hist_.own[j].data(), top_ + i * row_stride_, out, in);
+  }
+
+  const RankJob& job_;
+  GroupHistograms<Count>& hist_;
+  const int32_t y_, h_, k_;
+  const int64_t stride_;
+  const size_t W_;
+  const int64_t row_stride_;
+  const uint16_t* const top_;  // sample row 0
+};
+
+// Filters the g rows of the group at y. The pixels of one residue of x modulo (Step + 1) share
+// all but one column of samples with their neighbour Step + 1 to the left, so each residue is
+// one slide: the leftmost sample column leaves and a new one enters. Windows of Step 0 and
+// 16-bit counts slide in runs of kRun steps while a whole run fits.
+template <int g, class Count>
+void filter_group(const RankJob& job, int32_t y, GroupHistograms<Count>& hist) {
+  const int32_t h = job.window.half(), k = job.window.samples();
+  const int64_t stride = int64_t(job.window.step) + 1;
+  const int32_t x_first = h, x_last = job.width - 1 - h;
+  const bool runs = std::is_same_v<Count, uint16_t> && stride == 1;
+  GroupSlide<g, Count> slide(job, y, hist);
+  for (int64_t residue = 0; residue < stride && x_first + residue <= x_last; ++residue) {
+    int64_t x = x_first + residue;
+    for (int32_t j = 0; j < k; ++j) slide.column(x - h + j * stride, 1);
+    slide.select(x);
+    while (x + stride <= x_last) {
+      if (runs && x + kRun <= x_last) {
+        x += slide.run(x);
+        continue;
+      }
+      slide.column(x - h, -1);
+      slide.column(x - h + k * stride, 1);
+      x += stride;
+      slide.select(x);
+    }
+    for (int32_t j = 0; j < k; ++j) slide.column(x - h + j * stride, -1);
   }
 }
 
@@ -327,6 +429,10 @@ void rank_filter_rows(const RankJob& job, int32_t from, int32_t to) {
   } else {
     filter_rows<uint32_t>(job, first, last);
   }
+}
+
+int32_t rank_filter_lane_rows(const RankWindow& window) {
+  return window.count() < kMinGroupedCount ? 1 : kGroup * (window.step + 1);
 }
 
 void partial_sort_codes(std::span<uint16_t> window, int64_t rank) {

@@ -63,6 +63,10 @@ struct RankJob {
   int64_t rank = 0;
 };
 void rank_filter_rows(const RankJob& job, int32_t from, int32_t to);
+// The rows a call of rank_filter_rows should get at once (a multiple of them, or the rest of
+// the image): large windows filter a few rows Step + 1 apart together, sharing most of
+// their samples, and a call of fewer rows filters them one by one.
+int32_t rank_filter_lane_rows(const RankWindow& window);
 
 // The literal selection: passes k = 0..R bubble the smallest remaining code down to index k,
 // so that window[R] is the code of rank R (0-based, ascending).

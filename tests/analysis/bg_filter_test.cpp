@@ -101,6 +101,26 @@ TEST_F(BgFilterTest, EqualsTheLiteralFilterForWindowsOfTensOfThousandsOfSamples)
   }
 }
 
+// Large windows of Step 0 slide in runs of steps: even sizes (one more sample column right
+// of the centre than left) and odd ones, over frames with several runs and tails of other
+// lengths, and codes that stay close or jump far between neighbouring windows.
+TEST_F(BgFilterTest, EqualsTheLiteralFilterAlongRunsOfEvenAndOddWindows) {
+  struct Case {
+    int32_t size, percent;
+  };
+  const Case cases[] = {{12, 50}, {14, 95}, {16, 5}, {15, 30}};
+  const int32_t H = 27;
+  for (const int32_t W : {35, 52})
+    for (const auto& [centre, spread] : {std::pair{1000, 30}, std::pair{30000, 3000}}) {
+      const std::vector<uint16_t> src = random_codes(W, H, uint32_t(W + centre), centre, spread);
+      for (const Case& c : cases) {
+        set_worker_threads(2);
+        EXPECT_EQ(filtered(src, W, H, c.size, 0, c.percent), literal_rank_filter(src, W, H, c.size, 0, c.percent))
+            << c.size << "/" << c.percent << " on a frame " << W << " wide, codes near " << centre;
+      }
+    }
+}
+
 TEST_F(BgFilterTest, AnImageSmallerThanTheWindowIsCopied) {
   const std::vector<uint16_t> src = random_codes(15, 30, 5, 100, 50);
   EXPECT_EQ(filtered(src, 15, 30, 19, 0, 50), src);

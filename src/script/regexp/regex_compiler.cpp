@@ -241,6 +241,7 @@ void BuildAccelerators(const SyntaxTree& tree, RegexProgram& p) {
   for (Node& n : p.nodes)
     if (n.op == Op::Repeat) p.repeats[static_cast<size_t>(n.b)].follow = AddFirst(p, n.next, seen, mark);
   p.first = FirstOf(p, p.entry, seen, ++mark);
+  for (unsigned c = 0; c < 256; ++c) p.first_table[c] = p.first.bytes.Has(static_cast<unsigned char>(c));
   std::string required;
   CollectRequired(tree, p, tree.root, required);
   p.required = RegexLiteral::Of(std::move(required));

@@ -524,8 +524,13 @@ SearchOutcome SearchFrom(const RegexProgram& p, std::string_view subject, uint32
       if (o != SearchOutcome::NoMatch) return o;
     }
   }
+  const uint8_t* can_start = p.first_table.data();
   for (uint32_t at = start;;) {
-    while (at < len && !p.first.bytes.Has(s[at])) at += m.CharLen(at);
+    if constexpr (kMb) {
+      while (at < len && !can_start[s[at]]) at += m.CharLen(at);
+    } else {
+      while (at < len && !can_start[s[at]]) ++at;
+    }
     if (at >= len && !p.first.at_end) return SearchOutcome::NoMatch;
     const SearchOutcome o = m.Attempt(at);
     if (o != SearchOutcome::NoMatch || at >= len) return o;
@@ -535,8 +540,14 @@ SearchOutcome SearchFrom(const RegexProgram& p, std::string_view subject, uint32
 
 // Whether a subject holds any lead byte; without one, script mode matches byte by byte.
 bool HasLeadByte(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x81 && is_cp932_lead(c)) return true;
+  // Eight bytes at a time while none of them has its high bit set (ASCII text).
+  size_t k = 0;
+  for (uint64_t word; k + 8 <= s.size(); k += 8) {
+    std::memcpy(&word, s.data() + k, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  for (; k < s.size(); ++k)
+    if (is_cp932_lead(static_cast<unsigned char>(s[k]))) return true;
   return false;
 }
 

@@ -150,6 +150,7 @@ struct RegexProgram {
   RegexLiteral prefix;       // every match starts with this text
   RegexLiteral required;     // every match contains this text
   FirstSet first;            // a match can start only at these bytes
+  std::array<uint8_t, 256> first_table{};  // first.bytes as one flag a byte, for the start scan
   // The program starts with an unbounded repeat and has no back-reference: when an attempt
   // fails, no attempt inside the run of the repeat's operand can succeed either.
   int32_t leading_repeat = -1;

@@ -42,12 +42,21 @@ TJRegExpSingleton* SingletonOf(BaseEngine* engine) {
   return e ? dynamic_cast<TJRegExpSingleton*>(e->RegExp()) : nullptr;
 }
 
-Value NewArrayOfTexts(TJObject& self, const std::vector<StrRef>& texts) {
+// A new empty Array and its items (nil when the array has none); undefined without an engine.
+Value NewArray(TJObject& self, TJValueList*& items) {
   BaseEngine* engine = self.Engine();
+  items = nullptr;
   if (!engine) return Value();
   Value array = engine->NewArray(TJValueList());
   TJObject* made = array.object();
-  if (TJValueList* items = made ? made->ListItems() : nullptr)
+  items = made ? made->ListItems() : nullptr;
+  return array;
+}
+
+Value NewArrayOfTexts(TJObject& self, const std::vector<StrRef>& texts) {
+  TJValueList* items;
+  Value array = NewArray(self, items);
+  if (items)
     for (const StrRef& t : texts) items->AddString(t);  // into the array, without a list between
   return array;
 }
@@ -106,10 +115,15 @@ private:
 // exec([input]): null, or an Array of the whole-match texts (every match when global).
 void DoExec(const Runner& run, TJObject& self, TJValueList& params, Value& result) {
   const StrRef input = params.GetCount() > 0 ? ValueToString(params.GetValue(0)) : run.SuppliedInput();
-  std::vector<StrRef> matches;
-  const bool found = run.re.Exec(input, &matches);
+  // The array is made at the first match and takes each match's text as it is found.
+  Value array;
+  TJValueList* items = nullptr;
+  const bool found = run.re.Exec(input, [&](std::string_view text) {
+    if (array.type() == vtUndefined) array = NewArray(self, items);
+    if (items) items->AddString(StrRef(text));
+  });
   run.Done(found);
-  result = found ? NewArrayOfTexts(self, matches) : Value::Null();
+  result = found ? array : Value::Null();
 }
 
 bool DoTest(const Runner& run, const StrRef& input) {
@@ -165,10 +179,7 @@ void DoSplit(const Runner& run, TJObject& self, TJValueList& params, Value& resu
   std::vector<StrRef> texts;
   if (params.GetCount() > 0) {
     const int32_t limit = params.GetCount() > 1 ? ValueToInteger(params.GetValue(1)) : kNoLimit;
-    std::vector<std::string> pieces;
-    run.re.Split(ValueToString(params.GetValue(0)), pieces, limit);
-    texts.reserve(pieces.size());
-    for (std::string& p : pieces) texts.emplace_back(p);
+    run.re.Split(ValueToString(params.GetValue(0)), texts, limit);
   }
   result = NewArrayOfTexts(self, texts);
 }
@@ -218,10 +229,13 @@ void TJRegExp::ClearMatch() {
   matched_ = StrRef();
 }
 
-StrRef TJRegExp::SubMatch(int n) const {
-  if (n < 0 || n >= sub_count_) return StrRef();
+StrRef TJRegExp::SubMatch(int n) const { return StrRef(SubMatchView(n)); }
+
+std::string_view TJRegExp::SubMatchView(int n) const {
+  if (n < 0 || n >= sub_count_) return {};
   const Span& s = spans_[static_cast<size_t>(n)];
-  return Cut(matched_, s.pos, s.len);
+  if (s.pos < 0) return {};
+  return matched_.view().substr(static_cast<size_t>(s.pos), static_cast<size_t>(s.len));
 }
 
 StrRef TJRegExp::LeftContext() const { return Cut(matched_, 0, spans_[0].pos < 0 ? 0 : spans_[0].pos); }
@@ -231,13 +245,12 @@ StrRef TJRegExp::RightContext() const {
   return end < 0 ? StrRef() : Cut(matched_, end, static_cast<int32_t>(matched_.size()) - end);
 }
 
-bool TJRegExp::Exec(const StrRef& input, std::vector<StrRef>* matches) {
+bool TJRegExp::Exec(const StrRef& input, const std::function<void(std::string_view)>& each) {
   input_ = input;  // holds the text that the matcher reads
-  if (matches) matches->clear();
   if (!regex_.ExecView(input_.view())) return false;
   do {
     RecordMatch(regex_, input);
-    if (matches) matches->push_back(LastMatch());
+    if (each) each(regex_.MatchView(0));
   } while (global && regex_.ExecNext());
   return true;
 }
@@ -277,9 +290,9 @@ StrRef TJRegExp::ReplaceByTemplate(const StrRef& input, std::string_view tmpl) {
   return ReplaceWith(regex_, input, [tmpl](TRegex& match, std::string& out) { match.AppendSubstitute(tmpl, out); });
 }
 
-void TJRegExp::Split(const StrRef& input, std::vector<std::string>& pieces, int32_t limit) {
+void TJRegExp::Split(const StrRef& input, std::vector<StrRef>& pieces, int32_t limit) {
   pieces.clear();
-  regex_.Split(input.view(), pieces);
+  regex_.SplitView(input.view(), [&pieces](std::string_view p) { pieces.emplace_back(p); });
   const size_t keep = static_cast<size_t>(limit < 0 ? kNoLimit : limit);
   if (pieces.size() > keep) pieces.resize(keep);
 }
@@ -311,7 +324,7 @@ void TJRegExp::Forget() {
 void TJRegExp::Assign(const TJRegExp& source) {
   if (this == &source) return;
   regex_.SetExpression(source.regex_.Expression());
-  for (int m = 1; m <= 6; ++m) regex_.SetModifier(m, source.regex_.GetModifier(m));
+  regex_.SetModifiers(source.regex_.Modifiers());
   global = source.global;
   input_ = source.input_;
   matched_ = source.matched_;
@@ -390,6 +403,21 @@ StrRef TJRegExpObject::ToString(const Value*) {
 void TJRegExpObject::CopyDollars() {
   const int subs = re_.SubMatchCount();
   const std::span<const PropertyMap::Entry> names = Dollars().entries();
+  // The usual case: the dollar members are the first members, in order, none removed. A
+  // member that already holds its new text keeps it.
+  const std::span<PropertyMap::Entry> first = members().entries();
+  bool in_place = first.size() >= static_cast<size_t>(kDollarMembers);
+  for (size_t d = 0; in_place && d < static_cast<size_t>(kDollarMembers); ++d)
+    in_place = first[d].key.cell() == names[d].key.cell() && !first[d].removed();
+  if (in_place) {
+    for (int d = 0; d < kDollarMembers; ++d) {
+      Value& v = first[static_cast<size_t>(d)].value;
+      const std::string_view text = d < subs ? re_.SubMatchView(d) : std::string_view();
+      if (v.raw_type() == vtString && v.text() == text) continue;
+      v = Value::String(StrRef(text));
+    }
+    return;
+  }
   for (int d = 0; d < kDollarMembers; ++d) {
     const auto at = static_cast<size_t>(d);
     const std::span<PropertyMap::Entry> entries = members().entries();

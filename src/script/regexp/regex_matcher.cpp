@@ -507,6 +507,19 @@ SearchOutcome Machine<kMb>::Attempt(uint32_t at) {
   }
 }
 
+// The first position from `at` whose byte can start a match, `len` when there is none; four
+// bytes a step, in a loop of its own so that its few values stay in registers.
+uint32_t NextCandidate(const uint8_t* can_start, const unsigned char* s, uint32_t at, uint32_t len) {
+  for (; len - at >= 4; at += 4) {
+    if (can_start[s[at]]) return at;
+    if (can_start[s[at + 1]]) return at + 1;
+    if (can_start[s[at + 2]]) return at + 2;
+    if (can_start[s[at + 3]]) return at + 3;
+  }
+  while (at < len && !can_start[s[at]]) ++at;
+  return at;
+}
+
 template <bool kMb>
 SearchOutcome SearchFrom(const RegexProgram& p, std::string_view subject, uint32_t start, RegexMatchState& st) {
   const auto* s = reinterpret_cast<const unsigned char*>(subject.data());
@@ -529,7 +542,7 @@ SearchOutcome SearchFrom(const RegexProgram& p, std::string_view subject, uint32
     if constexpr (kMb) {
       while (at < len && !can_start[s[at]]) at += m.CharLen(at);
     } else {
-      while (at < len && !can_start[s[at]]) ++at;
+      at = NextCandidate(can_start, s, at, len);
     }
     if (at >= len && !p.first.at_end) return SearchOutcome::NoMatch;
     const SearchOutcome o = m.Attempt(at);

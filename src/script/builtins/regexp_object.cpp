@@ -116,14 +116,17 @@ private:
 void DoExec(const Runner& run, TJObject& self, TJValueList& params, Value& result) {
   const StrRef input = params.GetCount() > 0 ? ValueToString(params.GetValue(0)) : run.SuppliedInput();
   // The array is made at the first match and takes each match's text as it is found.
-  Value array;
-  TJValueList* items = nullptr;
-  const bool found = run.re.Exec(input, [&](std::string_view text) {
-    if (array.type() == vtUndefined) array = NewArray(self, items);
-    if (items) items->AddString(StrRef(text));
+  struct {
+    TJObject& self;
+    Value array;
+    TJValueList* items = nullptr;
+  } out{self, Value(), nullptr};
+  const bool found = run.re.Exec(input, [&out](std::string_view text) {  // small enough to be held in place
+    if (out.array.type() == vtUndefined) out.array = NewArray(out.self, out.items);
+    if (out.items) out.items->AddString(StrRef(text));
   });
   run.Done(found);
-  result = found ? array : Value::Null();
+  result = found ? out.array : Value::Null();
 }
 
 bool DoTest(const Runner& run, const StrRef& input) {
@@ -366,8 +369,9 @@ void TJRegExpObject::RegisterConstants() {
 bool TJRegExpObject::Rewrap(const Value& primitive) {
   std::span<const PropertyMap::Entry> entries = members().entries();
   if (entries.size() != static_cast<size_t>(kDollarMembers)) return false;
+  const std::span<const PropertyMap::Entry> names = Dollars().entries();
   for (size_t d = 0; d < entries.size(); ++d)
-    if (entries[d].key.cell() != Dollars().entries()[d].key.cell() || entries[d].removed()) return false;
+    if (entries[d].key.cell() != names[d].key.cell() || entries[d].removed()) return false;
   re_.Forget();
   CopyDollars();  // each "", as a new RegExp has them
   // Anything but a literal only lets go of the last subject; the compiled pattern stays
@@ -412,9 +416,13 @@ void TJRegExpObject::CopyDollars() {
   if (in_place) {
     for (int d = 0; d < kDollarMembers; ++d) {
       Value& v = first[static_cast<size_t>(d)].value;
-      const std::string_view text = d < subs ? re_.SubMatchView(d) : std::string_view();
-      if (v.raw_type() == vtString && v.text() == text) continue;
-      v = Value::String(StrRef(text));
+      const bool holds_text = v.raw_type() == vtString;
+      if (d >= subs) {
+        if (!holds_text || !v.text().empty()) v = Value::String(StrRef());
+        continue;
+      }
+      const std::string_view text = re_.SubMatchView(d);
+      if (!holds_text || v.text() != text) v = Value::String(StrRef(text));
     }
     return;
   }

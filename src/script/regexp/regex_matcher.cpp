@@ -520,10 +520,36 @@ uint32_t NextCandidate(const uint8_t* can_start, const unsigned char* s, uint32_
   return at;
 }
 
+// The first match of a class-run program where every character is one byte: the first run
+// long enough, cut at the longest count. A shorter run holds no start of a longer one.
+SearchOutcome SearchClassRun(const RegexProgram& p, const unsigned char* s, uint32_t len, uint32_t at,
+                             RegexMatchState& st) {
+  const uint8_t* in = p.run_bytes.data();
+  for (;;) {
+    at = NextCandidate(in, s, at, len);
+    if (at >= len) return SearchOutcome::NoMatch;
+    uint32_t end = at + 1;
+    while (end < len && in[s[end]]) ++end;
+    if (end - at >= p.run_min) {
+      end = std::min(end, at + p.run_max);
+      st.start[0] = at;
+      st.end[0] = end;
+      if (p.run_group > 0) {
+        st.start[static_cast<size_t>(p.run_group)] = at;
+        st.end[static_cast<size_t>(p.run_group)] = end;
+      }
+      return SearchOutcome::Match;
+    }
+    at = end;
+  }
+}
+
 template <bool kMb>
 SearchOutcome SearchFrom(const RegexProgram& p, std::string_view subject, uint32_t start, RegexMatchState& st) {
   const auto* s = reinterpret_cast<const unsigned char*>(subject.data());
   const uint32_t len = static_cast<uint32_t>(subject.size());
+  if constexpr (!kMb)
+    if (p.class_run) return SearchClassRun(p, s, len, start, st);
   const uint32_t rest = len - start;
   Machine<kMb> m(p, s, len, st, kStepBase + kStepsPerByte * rest, kFrameBase + kFramesPerByte * rest);
   while (!m.IsCharStart(start)) ++start;

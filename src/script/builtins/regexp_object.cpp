@@ -15,6 +15,8 @@ namespace kestrin::script {
 namespace {
 
 constexpr int kDollarMembers = 10;
+// exec keeps its list of match places between calls up to this many.
+constexpr size_t kKeptPlaces = 1024;
 // A split without a limit keeps at most this many pieces.
 constexpr int32_t kNoLimit = 2147483646;
 
@@ -115,18 +117,24 @@ private:
 // exec([input]): null, or an Array of the whole-match texts (every match when global).
 void DoExec(const Runner& run, TJObject& self, TJValueList& params, Value& result) {
   const StrRef input = params.GetCount() > 0 ? ValueToString(params.GetValue(0)) : run.SuppliedInput();
-  // The array is made at the first match and takes each match's text as it is found.
-  struct {
-    TJObject& self;
-    Value array;
-    TJValueList* items = nullptr;
-  } out{self, Value(), nullptr};
-  const bool found = run.re.Exec(input, [&out](std::string_view text) {  // small enough to be held in place
-    if (out.array.type() == vtUndefined) out.array = NewArray(out.self, out.items);
-    if (out.items) out.items->AddString(StrRef(text));
-  });
+  // The match texts are noted as places in the input, and the array is made at its full
+  // length once. The list of places is kept for the next call (taken while in use, so a
+  // call made meanwhile by a new-object hook gets a list of its own).
+  thread_local std::vector<std::string_view> kept;
+  std::vector<std::string_view> texts = std::move(kept);
+  texts.clear();
+  const bool found = run.re.Exec(input, [&texts](std::string_view text) { texts.push_back(text); });
   run.Done(found);
-  result = found ? out.array : Value::Null();
+  result = Value::Null();
+  if (found) {
+    TJValueList* items;
+    result = NewArray(self, items);
+    if (items) {
+      items->SetCount(static_cast<int32_t>(texts.size()));
+      for (size_t i = 0; i < texts.size(); ++i) items->Put(static_cast<int32_t>(i), Value::String(StrRef(texts[i])));
+    }
+  }
+  if (texts.capacity() <= kKeptPlaces) kept = std::move(texts);
 }
 
 bool DoTest(const Runner& run, const StrRef& input) {
@@ -216,9 +224,9 @@ TJRegExp::TJRegExp(std::shared_ptr<RegexProgramCache> cache) {
   regex_.SetProgramCache(std::move(cache));
 }
 
+// Spans past the sub-match count are never read, so only those below it are written.
 void TJRegExp::RecordMatch(const TRegex& r, const StrRef& subject) {
-  ClearMatch();
-  matched_ = subject;
+  if (matched_.cell() != subject.cell()) matched_ = subject;
   sub_count_ = r.SubExprMatchCount() + 1;
   for (int n = 0; n < sub_count_; ++n) {
     const int pos = r.MatchPos(n);

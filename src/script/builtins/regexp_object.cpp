@@ -275,6 +275,7 @@ StrRef TJRegExp::ReplaceWith(TRegex& r, const StrRef& input, Fill fill) {
   const bool all = global;
   const std::string_view text = input.view();
   std::string out;
+  out.reserve(text.size() + 16);  // replacements seldom change the length by much
   size_t from = 0;
   do {
     const auto start = static_cast<size_t>(r.MatchPos(0) - 1);

@@ -4,6 +4,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "script/core/engine.h"
 #include "script/core/error_table.h"
@@ -267,11 +268,19 @@ StrRef TJArrayObject::Join(std::string_view sep) {
     Depth() { ++g_join_depth; }
     ~Depth() { --g_join_depth; }
   } depth;
-  StrRef out("");
+  // The texts first, then one cell of their joined length: a long join copies each byte once.
+  std::vector<StrRef> texts;
+  size_t total = 0;
   for (int32_t i = 0; i < items.GetCount(); ++i) {
-    if (i > 0) out.Append(sep);
     const Value item = items.GetValue(i);
-    if (!ValueIsNullOrUndefined(item)) out.Append(ValueToString(item).view());
+    texts.push_back(ValueIsNullOrUndefined(item) ? StrRef() : ValueToString(item));
+    total += texts.back().size() + (i > 0 ? sep.size() : 0);
+  }
+  StrRef out("");
+  if (total > 0 && total <= kMaxStringBytes) out = StrRef::Adopt(Str::Allocate(total));
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) out.Append(sep);
+    out.Append(texts[i].view());
   }
   return out;
 }

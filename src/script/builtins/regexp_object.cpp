@@ -15,6 +15,8 @@ namespace kestrin::script {
 namespace {
 
 constexpr int kDollarMembers = 10;
+// exec keeps its list of match places between calls up to this many.
+constexpr size_t kKeptPlaces = 1024;
 // A split without a limit keeps at most this many pieces.
 constexpr int32_t kNoLimit = 2147483646;
 
@@ -42,12 +44,21 @@ TJRegExpSingleton* SingletonOf(BaseEngine* engine) {
   return e ? dynamic_cast<TJRegExpSingleton*>(e->RegExp()) : nullptr;
 }
 
-Value NewArrayOfTexts(TJObject& self, const std::vector<StrRef>& texts) {
+// A new empty Array and its items (nil when the array has none); undefined without an engine.
+Value NewArray(TJObject& self, TJValueList*& items) {
   BaseEngine* engine = self.Engine();
+  items = nullptr;
   if (!engine) return Value();
   Value array = engine->NewArray(TJValueList());
   TJObject* made = array.object();
-  if (TJValueList* items = made ? made->ListItems() : nullptr)
+  items = made ? made->ListItems() : nullptr;
+  return array;
+}
+
+Value NewArrayOfTexts(TJObject& self, const std::vector<StrRef>& texts) {
+  TJValueList* items;
+  Value array = NewArray(self, items);
+  if (items)
     for (const StrRef& t : texts) items->AddString(t);  // into the array, without a list between
   return array;
 }
@@ -106,10 +117,24 @@ private:
 // exec([input]): null, or an Array of the whole-match texts (every match when global).
 void DoExec(const Runner& run, TJObject& self, TJValueList& params, Value& result) {
   const StrRef input = params.GetCount() > 0 ? ValueToString(params.GetValue(0)) : run.SuppliedInput();
-  std::vector<StrRef> matches;
-  const bool found = run.re.Exec(input, &matches);
+  // The match texts are noted as places in the input, and the array is made at its full
+  // length once. The list of places is kept for the next call (taken while in use, so a
+  // call made meanwhile by a new-object hook gets a list of its own).
+  thread_local std::vector<std::string_view> kept;
+  std::vector<std::string_view> texts = std::move(kept);
+  texts.clear();
+  const bool found = run.re.Exec(input, [&texts](std::string_view text) { texts.push_back(text); });
   run.Done(found);
-  result = found ? NewArrayOfTexts(self, matches) : Value::Null();
+  result = Value::Null();
+  if (found) {
+    TJValueList* items;
+    result = NewArray(self, items);
+    if (items) {
+      items->SetCount(static_cast<int32_t>(texts.size()));
+      for (size_t i = 0; i < texts.size(); ++i) items->Put(static_cast<int32_t>(i), Value::String(StrRef(texts[i])));
+    }
+  }
+  if (texts.capacity() <= kKeptPlaces) kept = std::move(texts);
 }
 
 bool DoTest(const Runner& run, const StrRef& input) {
@@ -165,10 +190,7 @@ void DoSplit(const Runner& run, TJObject& self, TJValueList& params, Value& resu
   std::vector<StrRef> texts;
   if (params.GetCount() > 0) {
     const int32_t limit = params.GetCount() > 1 ? ValueToInteger(params.GetValue(1)) : kNoLimit;
-    std::vector<std::string> pieces;
-    run.re.Split(ValueToString(params.GetValue(0)), pieces, limit);
-    texts.reserve(pieces.size());
-    for (std::string& p : pieces) texts.emplace_back(p);
+    run.re.Split(ValueToString(params.GetValue(0)), texts, limit);
   }
   result = NewArrayOfTexts(self, texts);
 }
@@ -202,9 +224,9 @@ TJRegExp::TJRegExp(std::shared_ptr<RegexProgramCache> cache) {
   regex_.SetProgramCache(std::move(cache));
 }
 
+// Spans past the sub-match count are never read, so only those below it are written.
 void TJRegExp::RecordMatch(const TRegex& r, const StrRef& subject) {
-  ClearMatch();
-  matched_ = subject;
+  if (matched_.cell() != subject.cell()) matched_ = subject;
   sub_count_ = r.SubExprMatchCount() + 1;
   for (int n = 0; n < sub_count_; ++n) {
     const int pos = r.MatchPos(n);
@@ -218,10 +240,13 @@ void TJRegExp::ClearMatch() {
   matched_ = StrRef();
 }
 
-StrRef TJRegExp::SubMatch(int n) const {
-  if (n < 0 || n >= sub_count_) return StrRef();
+StrRef TJRegExp::SubMatch(int n) const { return StrRef(SubMatchView(n)); }
+
+std::string_view TJRegExp::SubMatchView(int n) const {
+  if (n < 0 || n >= sub_count_) return {};
   const Span& s = spans_[static_cast<size_t>(n)];
-  return Cut(matched_, s.pos, s.len);
+  if (s.pos < 0) return {};
+  return matched_.view().substr(static_cast<size_t>(s.pos), static_cast<size_t>(s.len));
 }
 
 StrRef TJRegExp::LeftContext() const { return Cut(matched_, 0, spans_[0].pos < 0 ? 0 : spans_[0].pos); }
@@ -231,13 +256,12 @@ StrRef TJRegExp::RightContext() const {
   return end < 0 ? StrRef() : Cut(matched_, end, static_cast<int32_t>(matched_.size()) - end);
 }
 
-bool TJRegExp::Exec(const StrRef& input, std::vector<StrRef>* matches) {
+bool TJRegExp::Exec(const StrRef& input, const std::function<void(std::string_view)>& each) {
   input_ = input;  // holds the text that the matcher reads
-  if (matches) matches->clear();
   if (!regex_.ExecView(input_.view())) return false;
   do {
     RecordMatch(regex_, input);
-    if (matches) matches->push_back(LastMatch());
+    if (each) each(regex_.MatchView(0));
   } while (global && regex_.ExecNext());
   return true;
 }
@@ -251,6 +275,7 @@ StrRef TJRegExp::ReplaceWith(TRegex& r, const StrRef& input, Fill fill) {
   const bool all = global;
   const std::string_view text = input.view();
   std::string out;
+  out.reserve(text.size() + 16);  // replacements seldom change the length by much
   size_t from = 0;
   do {
     const auto start = static_cast<size_t>(r.MatchPos(0) - 1);
@@ -277,9 +302,9 @@ StrRef TJRegExp::ReplaceByTemplate(const StrRef& input, std::string_view tmpl) {
   return ReplaceWith(regex_, input, [tmpl](TRegex& match, std::string& out) { match.AppendSubstitute(tmpl, out); });
 }
 
-void TJRegExp::Split(const StrRef& input, std::vector<std::string>& pieces, int32_t limit) {
+void TJRegExp::Split(const StrRef& input, std::vector<StrRef>& pieces, int32_t limit) {
   pieces.clear();
-  regex_.Split(input.view(), pieces);
+  regex_.SplitView(input.view(), [&pieces](std::string_view p) { pieces.emplace_back(p); });
   const size_t keep = static_cast<size_t>(limit < 0 ? kNoLimit : limit);
   if (pieces.size() > keep) pieces.resize(keep);
 }
@@ -311,7 +336,7 @@ void TJRegExp::Forget() {
 void TJRegExp::Assign(const TJRegExp& source) {
   if (this == &source) return;
   regex_.SetExpression(source.regex_.Expression());
-  for (int m = 1; m <= 6; ++m) regex_.SetModifier(m, source.regex_.GetModifier(m));
+  regex_.SetModifiers(source.regex_.Modifiers());
   global = source.global;
   input_ = source.input_;
   matched_ = source.matched_;
@@ -353,8 +378,9 @@ void TJRegExpObject::RegisterConstants() {
 bool TJRegExpObject::Rewrap(const Value& primitive) {
   std::span<const PropertyMap::Entry> entries = members().entries();
   if (entries.size() != static_cast<size_t>(kDollarMembers)) return false;
+  const std::span<const PropertyMap::Entry> names = Dollars().entries();
   for (size_t d = 0; d < entries.size(); ++d)
-    if (entries[d].key.cell() != Dollars().entries()[d].key.cell() || entries[d].removed()) return false;
+    if (entries[d].key.cell() != names[d].key.cell() || entries[d].removed()) return false;
   re_.Forget();
   CopyDollars();  // each "", as a new RegExp has them
   // Anything but a literal only lets go of the last subject; the compiled pattern stays
@@ -390,6 +416,25 @@ StrRef TJRegExpObject::ToString(const Value*) {
 void TJRegExpObject::CopyDollars() {
   const int subs = re_.SubMatchCount();
   const std::span<const PropertyMap::Entry> names = Dollars().entries();
+  // The usual case: the dollar members are the first members, in order, none removed. A
+  // member that already holds its new text keeps it.
+  const std::span<PropertyMap::Entry> first = members().entries();
+  bool in_place = first.size() >= static_cast<size_t>(kDollarMembers);
+  for (size_t d = 0; in_place && d < static_cast<size_t>(kDollarMembers); ++d)
+    in_place = first[d].key.cell() == names[d].key.cell() && !first[d].removed();
+  if (in_place) {
+    for (int d = 0; d < kDollarMembers; ++d) {
+      Value& v = first[static_cast<size_t>(d)].value;
+      const bool holds_text = v.raw_type() == vtString;
+      if (d >= subs) {
+        if (!holds_text || !v.text().empty()) v = Value::String(StrRef());
+        continue;
+      }
+      const std::string_view text = re_.SubMatchView(d);
+      if (!holds_text || v.text() != text) v = Value::String(StrRef(text));
+    }
+    return;
+  }
   for (int d = 0; d < kDollarMembers; ++d) {
     const auto at = static_cast<size_t>(d);
     const std::span<PropertyMap::Entry> entries = members().entries();

@@ -42,9 +42,9 @@ public:
   void Forget();
 
   // Searches `input` and records the first match and, with the global flag, every later
-  // one; `matches` (when given) receives their whole-match texts. The answer is that of
-  // the first search; a failed search leaves the last recorded match as it was.
-  bool Exec(const StrRef& input, std::vector<StrRef>* matches = nullptr);
+  // one; `each` (when given) receives their whole-match texts as they are found. The answer
+  // is that of the first search; a failed search leaves the last recorded match as it was.
+  bool Exec(const StrRef& input, const std::function<void(std::string_view)>& each = {});
 
   // The text that replaces one match, from the matcher that found it.
   using Replacer = std::function<StrRef(TRegex& match)>;
@@ -55,7 +55,7 @@ public:
   // The same with a replacement template ("$1", "$&", ...), which runs no script.
   StrRef ReplaceByTemplate(const StrRef& input, std::string_view tmpl);
   // The pieces of `input` between matches, at most `limit` of them (negative: no limit).
-  void Split(const StrRef& input, std::vector<std::string>& pieces, int32_t limit);
+  void Split(const StrRef& input, std::vector<StrRef>& pieces, int32_t limit);
 
   void ClearMatch();
   // Copies pattern, modifiers, global flag, input and last match.
@@ -72,6 +72,8 @@ public:
   // Sub-match 0 (the whole match) and the groups up to the highest that took part.
   int SubMatchCount() const { return sub_count_; }
   StrRef SubMatch(int n) const;
+  // The same without a copy; valid while the subject is held.
+  std::string_view SubMatchView(int n) const;
 
 private:
   template <class Fill>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -144,6 +145,9 @@ public:
   // takes effect at the next match, which compiles again.
   bool GetModifier(int index) const;
   void SetModifier(int index, bool on);
+  // All modifier bits at once (RegexModifier).
+  int Modifiers() const { return settings_.modifiers; }
+  void SetModifiers(int bits) { settings_.modifiers = bits & 63; }
 
   bool ScriptMode() const { return settings_.script_mode; }
   void SetScriptMode(bool on);
@@ -204,6 +208,8 @@ public:
   void AppendSubstitute(std::string_view tmpl, std::string& out);
   // Appends the pieces of `input` between matches to `pieces`.
   void Split(std::string_view input, std::vector<std::string>& pieces);
+  // The same over the caller's text, as ExecView takes it, each piece handed to `piece`.
+  void SplitView(std::string_view input, const std::function<void(std::string_view)>& piece);
 
   // Error handling: Error stores LastError and raises ERegex with ErrorMsg(code).
   std::string ErrorMsg(int code) const { return RegexErrorMessage(code); }

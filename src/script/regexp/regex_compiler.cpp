@@ -229,6 +229,53 @@ void FindLeadingNodes(RegexProgram& p, bool has_refs) {
     p.leading_repeat = k;
 }
 
+// The bytes that one single-byte operand matches outside lead-byte text; false for others.
+bool OneByteClass(const RegexProgram& p, const Node& n, std::array<uint8_t, 256>& bytes) {
+  for (unsigned c = 0; c < 256; ++c) {
+    const auto b = static_cast<unsigned char>(c);
+    switch (n.op) {
+      case Op::Digit: bytes[c] = b >= '0' && b <= '9'; break;
+      case Op::Set: bytes[c] = p.sets[static_cast<size_t>(n.a)].bytes.Has(b); break;
+      case Op::Lit:
+      case Op::LitCi: {
+        if (n.b != 1 || n.flag) return false;
+        const auto at = static_cast<size_t>(n.a);
+        bytes[c] = b == static_cast<unsigned char>(p.literals[at]) ||
+                   (n.op == Op::LitCi && b == static_cast<unsigned char>(p.folded[at]));
+        break;
+      }
+      default: return false;
+    }
+  }
+  return true;
+}
+
+// Open? Repeat Close? End, the repeat greedy over a one-byte class with a minimum of one or
+// more, the group closed being the one opened.
+void FindClassRun(RegexProgram& p) {
+  const auto at = [&p](int32_t k) -> const Node& { return p.nodes[static_cast<size_t>(k)]; };
+  int32_t k = p.entry;
+  int32_t group = 0;
+  if (at(k).op == Op::Open) {
+    group = at(k).a;
+    k = at(k).next;
+  }
+  if (at(k).op != Op::Repeat) return;
+  const RepeatInfo& r = p.repeats[static_cast<size_t>(at(k).b)];
+  if (!r.greedy || r.min < 1) return;
+  const Node& operand = at(at(k).a);
+  int32_t rest = at(k).next;
+  if (group > 0) {
+    if (at(rest).op != Op::Close || at(rest).a != group) return;
+    rest = at(rest).next;
+  }
+  if (at(rest).op != Op::End || !OneByteClass(p, operand, p.run_bytes)) return;
+  p.class_run = true;
+  p.run_group = group;
+  p.run_min = static_cast<uint32_t>(r.min);
+  p.run_max = static_cast<uint32_t>(r.max);
+}
+
 void BuildAccelerators(const SyntaxTree& tree, RegexProgram& p) {
   std::vector<int32_t> seen(p.nodes.size(), 0);
   int32_t mark = 0;
@@ -241,6 +288,7 @@ void BuildAccelerators(const SyntaxTree& tree, RegexProgram& p) {
   for (Node& n : p.nodes)
     if (n.op == Op::Repeat) p.repeats[static_cast<size_t>(n.b)].follow = AddFirst(p, n.next, seen, mark);
   p.first = FirstOf(p, p.entry, seen, ++mark);
+  for (unsigned c = 0; c < 256; ++c) p.first_table[c] = p.first.bytes.Has(static_cast<unsigned char>(c));
   std::string required;
   CollectRequired(tree, p, tree.root, required);
   p.required = RegexLiteral::Of(std::move(required));
@@ -248,6 +296,7 @@ void BuildAccelerators(const SyntaxTree& tree, RegexProgram& p) {
   bool has_refs = root_flags & sfHasRef;
   for (const SyntaxNode& n : tree.nodes) has_refs = has_refs || (n.flags & sfHasRef);
   FindLeadingNodes(p, has_refs);
+  FindClassRun(p);
 }
 
 // How common a byte is in typical text, for picking the rarest byte of a literal: higher is

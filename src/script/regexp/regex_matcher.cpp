@@ -507,10 +507,49 @@ SearchOutcome Machine<kMb>::Attempt(uint32_t at) {
   }
 }
 
+// The first position from `at` whose byte can start a match, `len` when there is none; four
+// bytes a step, in a loop of its own so that its few values stay in registers.
+uint32_t NextCandidate(const uint8_t* can_start, const unsigned char* s, uint32_t at, uint32_t len) {
+  for (; len - at >= 4; at += 4) {
+    if (can_start[s[at]]) return at;
+    if (can_start[s[at + 1]]) return at + 1;
+    if (can_start[s[at + 2]]) return at + 2;
+    if (can_start[s[at + 3]]) return at + 3;
+  }
+  while (at < len && !can_start[s[at]]) ++at;
+  return at;
+}
+
+// The first match of a class-run program where every character is one byte: the first run
+// long enough, cut at the longest count. A shorter run holds no start of a longer one.
+SearchOutcome SearchClassRun(const RegexProgram& p, const unsigned char* s, uint32_t len, uint32_t at,
+                             RegexMatchState& st) {
+  const uint8_t* in = p.run_bytes.data();
+  for (;;) {
+    at = NextCandidate(in, s, at, len);
+    if (at >= len) return SearchOutcome::NoMatch;
+    uint32_t end = at + 1;
+    while (end < len && in[s[end]]) ++end;
+    if (end - at >= p.run_min) {
+      end = std::min(end, at + p.run_max);
+      st.start[0] = at;
+      st.end[0] = end;
+      if (p.run_group > 0) {
+        st.start[static_cast<size_t>(p.run_group)] = at;
+        st.end[static_cast<size_t>(p.run_group)] = end;
+      }
+      return SearchOutcome::Match;
+    }
+    at = end;
+  }
+}
+
 template <bool kMb>
 SearchOutcome SearchFrom(const RegexProgram& p, std::string_view subject, uint32_t start, RegexMatchState& st) {
   const auto* s = reinterpret_cast<const unsigned char*>(subject.data());
   const uint32_t len = static_cast<uint32_t>(subject.size());
+  if constexpr (!kMb)
+    if (p.class_run) return SearchClassRun(p, s, len, start, st);
   const uint32_t rest = len - start;
   Machine<kMb> m(p, s, len, st, kStepBase + kStepsPerByte * rest, kFrameBase + kFramesPerByte * rest);
   while (!m.IsCharStart(start)) ++start;
@@ -524,8 +563,13 @@ SearchOutcome SearchFrom(const RegexProgram& p, std::string_view subject, uint32
       if (o != SearchOutcome::NoMatch) return o;
     }
   }
+  const uint8_t* can_start = p.first_table.data();
   for (uint32_t at = start;;) {
-    while (at < len && !p.first.bytes.Has(s[at])) at += m.CharLen(at);
+    if constexpr (kMb) {
+      while (at < len && !can_start[s[at]]) at += m.CharLen(at);
+    } else {
+      at = NextCandidate(can_start, s, at, len);
+    }
     if (at >= len && !p.first.at_end) return SearchOutcome::NoMatch;
     const SearchOutcome o = m.Attempt(at);
     if (o != SearchOutcome::NoMatch || at >= len) return o;
@@ -535,8 +579,14 @@ SearchOutcome SearchFrom(const RegexProgram& p, std::string_view subject, uint32
 
 // Whether a subject holds any lead byte; without one, script mode matches byte by byte.
 bool HasLeadByte(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x81 && is_cp932_lead(c)) return true;
+  // Eight bytes at a time while none of them has its high bit set (ASCII text).
+  size_t k = 0;
+  for (uint64_t word; k + 8 <= s.size(); k += 8) {
+    std::memcpy(&word, s.data() + k, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  for (; k < s.size(); ++k)
+    if (is_cp932_lead(static_cast<unsigned char>(s[k]))) return true;
   return false;
 }
 

@@ -150,9 +150,18 @@ struct RegexProgram {
   RegexLiteral prefix;       // every match starts with this text
   RegexLiteral required;     // every match contains this text
   FirstSet first;            // a match can start only at these bytes
+  std::array<uint8_t, 256> first_table{};  // first.bytes as one flag a byte, for the start scan
   // The program starts with an unbounded repeat and has no back-reference: when an attempt
   // fails, no attempt inside the run of the repeat's operand can succeed either.
   int32_t leading_repeat = -1;
+  // The whole pattern is one byte class repeated greedily at least once, in at most one
+  // group ("\d+", "([a-z]{2,5})"): where every character is one byte, a match is the first
+  // run of at least run_min bytes of run_bytes, cut at run_max, and needs no machine.
+  bool class_run = false;
+  int32_t run_group = 0;  // the group around the repeat, 0 when none
+  uint32_t run_min = 1;
+  uint32_t run_max = 1;
+  std::array<uint8_t, 256> run_bytes{};
 };
 
 // A compile error: its code and the 1-based pattern position where it was found (the

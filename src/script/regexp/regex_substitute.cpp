@@ -1,4 +1,5 @@
 // Replacement templates, splitting at matches, and the one-shot helpers of the protocol code.
+#include <functional>
 #include <limits>
 
 #include "script/regexp/regex_program.h"
@@ -74,19 +75,32 @@ void TRegex::AppendSubstitute(std::string_view tmpl, std::string& out) {
   }
 }
 
-void TRegex::Split(std::string_view input, std::vector<std::string>& pieces) {
-  if (!Exec(input)) {
-    pieces.emplace_back(input);
+namespace {
+
+// After the first search over the subject (`found` its answer): each piece between matches.
+void EachPiece(TRegex& r, bool found, const std::function<void(std::string_view)>& piece) {
+  const std::string_view subject = r.InputString();
+  if (!found) {
+    piece(subject);
     return;
   }
-  const std::string_view subject = InputString();
   size_t from = 0;
   do {
-    const size_t start = static_cast<size_t>(MatchPos(0) - 1);
-    pieces.emplace_back(subject.substr(from, start - from));
-    from = start + static_cast<size_t>(MatchLen(0));
-  } while (ExecNext());
-  pieces.emplace_back(subject.substr(from));
+    const size_t start = static_cast<size_t>(r.MatchPos(0) - 1);
+    piece(subject.substr(from, start - from));
+    from = start + static_cast<size_t>(r.MatchLen(0));
+  } while (r.ExecNext());
+  piece(subject.substr(from));
+}
+
+}  // namespace
+
+void TRegex::Split(std::string_view input, std::vector<std::string>& pieces) {
+  EachPiece(*this, Exec(input), [&pieces](std::string_view p) { pieces.emplace_back(p); });
+}
+
+void TRegex::SplitView(std::string_view input, const std::function<void(std::string_view)>& piece) {
+  EachPiece(*this, ExecView(input), piece);
 }
 
 bool ExecRegex(std::string_view pattern, std::string_view input) {

@@ -256,6 +256,13 @@ TEST(RegexPerlOracle, HandTableAgreesWithPerl) {
       {"(\x95\x5C|\x83\x5C)+", true, kDefaults},
       {"\\b\x83\x41", true, kDefaults},
       {"a.", true, kDefaults | rmIgnoreCase},
+      // One byte class repeated, found without the backtracking machine unless lead bytes occur.
+      {"\\d+", false, kDefaults},
+      {"(\\d+)", true, kDefaults},
+      {"[a-z]{2,3}", false, kDefaults},
+      {"(b{2})", false, kDefaults},
+      {"B+", false, kDefaults | rmIgnoreCase},
+      {"[^ ]+", true, kDefaults},
   };
   std::vector<RegexCase> cases;
   for (const Row& row : rows)
@@ -268,6 +275,18 @@ TEST(RegexPerlOracle, HandTableAgreesWithPerl) {
       c.subject = subject;
       cases.push_back(c);
     }
+  // Searches from later offsets as well, as global matching makes them.
+  for (const char* pattern : {"\\d+", "(\\d+)", "[a-z]{2,3}", "(b{2})"})
+    for (const std::string& subject : HandSubjects())
+      for (size_t offset = 1; offset <= subject.size(); ++offset) {
+        RegexCase c;
+        c.pattern = pattern;
+        c.perl_pattern = PerlPattern(pattern, false, false);
+        c.modifiers = kDefaults;
+        c.subject = subject;
+        c.offset = offset;
+        cases.push_back(c);
+      }
   ExpectAgreement(cases);
 }
 

@@ -10,6 +10,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "base/cp932.h"
 #include "script/core/error_table.h"
 #include "script/core/errors.h"
 
@@ -21,10 +22,9 @@ static size_t CountChars(std::string_view bytes, bool& lone_tail) {
   const size_t size = bytes.size();
   while (i < size) {
     // Runs of plain ASCII, eight bytes at a time.
-    for (uint64_t word; i + 8 <= size; i += 8, n += 8) {
-      std::memcpy(&word, bytes.data() + i, 8);
-      if (word & 0x8080808080808080ull) break;
-    }
+    const size_t ascii = skip_ascii_words(bytes, i);
+    n += ascii - i;
+    i = ascii;
     if (i >= size) break;
     i += IsLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
     ++n;

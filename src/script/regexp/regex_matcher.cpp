@@ -579,13 +579,7 @@ SearchOutcome SearchFrom(const RegexProgram& p, std::string_view subject, uint32
 
 // Whether a subject holds any lead byte; without one, script mode matches byte by byte.
 bool HasLeadByte(std::string_view s) {
-  // Eight bytes at a time while none of them has its high bit set (ASCII text).
-  size_t k = 0;
-  for (uint64_t word; k + 8 <= s.size(); k += 8) {
-    std::memcpy(&word, s.data() + k, 8);
-    if (word & 0x8080808080808080ull) break;
-  }
-  for (; k < s.size(); ++k)
+  for (size_t k = skip_ascii_words(s, 0); k < s.size(); ++k)
     if (is_cp932_lead(static_cast<unsigned char>(s[k]))) return true;
   return false;
 }

@@ -372,7 +372,7 @@ void TJRegExpObject::RegisterConstants() {
     members() = Dollars();
     return;
   }
-  for (int d = 0; d < kDollarMembers; ++d) SetDollar(d, StrRef());
+  for (int d = 0; d < kDollarMembers; ++d) SetDollar(d, {});
 }
 
 bool TJRegExpObject::Rewrap(const Value& primitive) {
@@ -390,18 +390,17 @@ bool TJRegExpObject::Rewrap(const Value& primitive) {
 }
 
 // The dollar members are the first members unless a script removed one: they are then
-// stored in place, without a look-up.
-void TJRegExpObject::SetDollar(int digit, StrRef text) {
+// stored in place, without a look-up, and one that already holds the text keeps it.
+void TJRegExpObject::SetDollar(int digit, std::string_view text) {
   const auto at = static_cast<size_t>(digit);
   const StrRef& name = Dollars().entries()[at].key;
   std::span<PropertyMap::Entry> entries = members().entries();
   if (at < entries.size() && entries[at].key.cell() == name.cell() && !entries[at].removed()) {
     Value& v = entries[at].value;
-    if (text.empty() && v.raw_type() == vtString && v.text().empty()) return;
-    v = Value::String(std::move(text));
+    if (v.raw_type() != vtString || v.text() != text) v = Value::String(StrRef(text));
     return;
   }
-  StoreMember(name, Value::String(std::move(text)));
+  StoreMember(name, Value::String(StrRef(text)));
 }
 
 StrRef TJRegExpObject::ToString(const Value*) {
@@ -412,38 +411,9 @@ StrRef TJRegExpObject::ToString(const Value*) {
   return out;
 }
 
-// A dollar member past the last sub-match that already holds "" in its place is left as it is.
 void TJRegExpObject::CopyDollars() {
   const int subs = re_.SubMatchCount();
-  const std::span<const PropertyMap::Entry> names = Dollars().entries();
-  // The usual case: the dollar members are the first members, in order, none removed. A
-  // member that already holds its new text keeps it.
-  const std::span<PropertyMap::Entry> first = members().entries();
-  bool in_place = first.size() >= static_cast<size_t>(kDollarMembers);
-  for (size_t d = 0; in_place && d < static_cast<size_t>(kDollarMembers); ++d)
-    in_place = first[d].key.cell() == names[d].key.cell() && !first[d].removed();
-  if (in_place) {
-    for (int d = 0; d < kDollarMembers; ++d) {
-      Value& v = first[static_cast<size_t>(d)].value;
-      const bool holds_text = v.raw_type() == vtString;
-      if (d >= subs) {
-        if (!holds_text || !v.text().empty()) v = Value::String(StrRef());
-        continue;
-      }
-      const std::string_view text = re_.SubMatchView(d);
-      if (!holds_text || v.text() != text) v = Value::String(StrRef(text));
-    }
-    return;
-  }
-  for (int d = 0; d < kDollarMembers; ++d) {
-    const auto at = static_cast<size_t>(d);
-    const std::span<PropertyMap::Entry> entries = members().entries();
-    if (d >= subs && at < entries.size() && entries[at].key.cell() == names[at].key.cell()) {
-      const Value& v = entries[at].value;
-      if (v.raw_type() == vtString && v.text().empty()) continue;
-    }
-    SetDollar(d, d < subs ? re_.SubMatch(d) : StrRef());
-  }
+  for (int d = 0; d < kDollarMembers; ++d) SetDollar(d, d < subs ? re_.SubMatchView(d) : std::string_view());
 }
 
 void TJRegExpObject::ShowMatch(const TJRegExp& source) {

@@ -129,7 +129,7 @@ protected:
   TJRegExp re_;
 
 private:
-  void SetDollar(int digit, StrRef text);
+  void SetDollar(int digit, std::string_view text);
 
   WeakPtr<TJObject> singleton_;  // nil for the singleton itself and without an engine
   PropTable props_;

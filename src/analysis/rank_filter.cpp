@@ -192,22 +192,12 @@ public:
     uint32_t pivot[g];
     int64_t below[g] = {};
     for (int32_t j = 0; j < g; ++j) pivot[j] = hist_.cursor[j].pivot;
-    auto count = [&](Count* bins, int32_t i, auto to) {
+    each_sample_row([&](int32_t i, int32_t first, int32_t last) {
       const uint16_t v = top_[i * row_stride_ + c];
-      bins[v] = Count(bins[v] + sign);
-      to(v);
-    };
-    for (int32_t i = g - 1; i < k_; ++i)
-      count(hist_.shared.data(), i, [&](uint16_t v) {
-        for (int32_t j = 0; j < g; ++j) below[j] += v < pivot[j];
-      });
-    for (int32_t j = 0; j < g; ++j) {
-      Count* own = hist_.own[j].data();
-      auto mine = [&](uint16_t v) { below[j] += v < pivot[j]; };
-      for (int32_t i = j; i <= g - 2; ++i) count(own, i, mine);
-      for (int32_t i = k_; i < k_ + j; ++i) count(own, i, mine);
-      hist_.cursor[j].below += sign * below[j];
-    }
+      for_histograms(first, last, [&](Count* bins) { bins[v] = Count(bins[v] + sign); });
+      for (int32_t j = first; j <= last; ++j) below[j] += v < pivot[j];
+    });
+    for (int32_t j = 0; j < g; ++j) hist_.cursor[j].below += sign * below[j];
   }
 
   // Every window's code of the wanted rank at x, from its cursor.
@@ -236,14 +226,11 @@ public:
     }
     const uint16_t* leaving = top_ + (x - h_);
     const Lanes flip = splat(int16_t(-32768));
-    auto count = [&](int32_t i, int32_t j_first, int32_t j_last) {
+    each_sample_row([&](int32_t i, int32_t first, int32_t last) {
       const Lanes out = Lanes(codes_at(leaving + i * row_stride_)) ^ flip;
       const Lanes in = Lanes(codes_at(leaving + i * row_stride_ + k_)) ^ flip;
-      for (int32_t j = j_first; j <= j_last; ++j) change[j] += (out < pivot[j]) - (in < pivot[j]);
-    };
-    for (int32_t i = 0; i < g - 1; ++i) count(i, 0, i);
-    for (int32_t i = g - 1; i < k_; ++i) count(i, 0, g - 1);
-    for (int32_t i = k_; i < k_ + g - 1; ++i) count(i, i - k_ + 1, g - 1);
+      for (int32_t j = first; j <= last; ++j) change[j] += (out < pivot[j]) - (in < pivot[j]);
+    });
     int16_t below[g][kRun];
     for (int32_t j = 0; j < g; ++j) {
       const Lanes sums = prefix_sums(change[j]);
@@ -267,17 +254,33 @@ public:
   }
 
 private:
+  // Calls f(i, first, last) for each sample row i of the group and the windows first..last
+  // that read it: rows g - 1 .. k - 1 are read by every window (the shared histogram), the
+  // rows above by the first windows only, those below by the last.
+  template <class F>
+  void each_sample_row(F&& f) const {
+    for (int32_t i = 0; i < g - 1; ++i) f(i, 0, i);
+    for (int32_t i = g - 1; i < k_; ++i) f(i, 0, g - 1);
+    for (int32_t i = k_; i < k_ + g - 1; ++i) f(i, i - k_ + 1, g - 1);
+  }
+
+  // Calls f on the histograms a row read by windows first..last counts in: the shared one
+  // for a row every window reads, else the windows' own.
+  template <class F>
+  void for_histograms(int32_t first, int32_t last, F&& f) {
+    if (first == 0 && last == g - 1) return f(hist_.shared.data());
+    for (int32_t j = first; j <= last; ++j) f(hist_.own[j].data());
+  }
+
   // Sample column `out` leaves the histograms and `in` enters them (Step 0).
   void move(int64_t out, int64_t in) {
-    auto shift = [](Count* bins, const uint16_t* row, int64_t out, int64_t in) {
-      --bins[row[out]];
-      ++bins[row[in]];
-    };
-    for (int32_t i = 0; i < g - 1; ++i)
-      for (int32_t j = 0; j <= i; ++j) shift(hist_.own[j].data(), top_ + i * row_stride_, out, in);
-    for (int32_t i = g - 1; i < k_; ++i) shift(hist_.shared.data(), top_ + i * row_stride_, out, in);
-    for (int32_t i = k_; i < k_ + g - 1; ++i)
-      for (int32_t j = i - k_ + 1; j < g; ++j) shift(hist_.own[j].data(), top_ + i * row_stride_, out, in);
+    each_sample_row([&](int32_t i, int32_t first, int32_t last) {
+      const uint16_t* row = top_ + i * row_stride_;
+      for_histograms(first, last, [&](Count* bins) {
+        --bins[row[out]];
+        ++bins[row[in]];
+      });
+    });
   }
 
   const RankJob& job_;

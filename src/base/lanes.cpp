@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -19,6 +20,13 @@ namespace kestrin {
 namespace {
 
 std::atomic<int> configured_threads{0};
+
+// A spinning thread's pause: leaves the core's resources to its sibling for a moment.
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
 // The processors in the calling thread's affinity mask (what `taskset` allows), else the
 // machine's count.
@@ -83,18 +91,25 @@ public:
     bool expected = false;
     if (!busy_.compare_exchange_strong(expected, true)) return false;
     grow(helpers);
+    bool sleepers = false;
     {
       std::lock_guard lock(mutex_);
       job_ = &job;
       wanted_ = std::min<int>(helpers, int(threads_.size()));
-      ++generation_;
+      generation_.store(generation_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+      sleepers = sleeping_ > 0;
     }
-    wake_.notify_all();
+    if (sleepers) wake_.notify_all();
     job.work();
     {
       std::unique_lock lock(mutex_);
       job_ = nullptr;
-      done_.wait(lock, [&] { return active_ == 0; });
+    }
+    // Helpers that joined are finishing their last lanes: spin on their count a little
+    // before sleeping, since a routine of many short blocks pays a wake-up on every block.
+    if (!spin_until([&] { return active_.load(std::memory_order_acquire) == 0; })) {
+      std::unique_lock lock(mutex_);
+      done_.wait(lock, [&] { return active_.load(std::memory_order_acquire) == 0; });
     }
     busy_ = false;
     return true;
@@ -113,31 +128,54 @@ private:
     }
   }
 
+  // Waits for a job it should join: spinning a little first (jobs of a routine come back to
+  // back), then asleep.
   void serve(int index) {
     uint64_t seen = 0;
-    std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [&] { return stopping_ || (job_ && generation_ != seen && index < wanted_); });
+      spin_until([&] {
+        return generation_.load(std::memory_order_acquire) != seen || stopping_.load(std::memory_order_relaxed);
+      });
+      std::unique_lock lock(mutex_);
+      ++sleeping_;
+      wake_.wait(lock, [&] {
+        return stopping_ || (job_ && generation_.load(std::memory_order_relaxed) != seen && index < wanted_);
+      });
+      --sleeping_;
       if (stopping_) return;
-      seen = generation_;
-      ++active_;
+      seen = generation_.load(std::memory_order_relaxed);
+      active_.fetch_add(1, std::memory_order_relaxed);
       Job* job = job_;
       lock.unlock();
       job->work();
-      lock.lock();
-      if (--active_ == 0) done_.notify_one();
+      if (active_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        lock.lock();
+        done_.notify_one();
+      }
+    }
+  }
+
+  // Calls `ready` until it holds or about a tenth of a millisecond has passed; whether it held.
+  template <class Ready>
+  static bool spin_until(const Ready& ready) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+    for (int i = 0;; ++i) {
+      if (ready()) return true;
+      if ((i & 63) == 63 && std::chrono::steady_clock::now() > until) return false;
+      relax();
     }
   }
 
   std::atomic<bool> busy_{false};
   std::mutex mutex_;
   std::condition_variable wake_, done_;
-  std::vector<std::thread> threads_;  // changed only by the run that holds busy_
-  Job* job_ = nullptr;                // the open job, null between jobs
-  uint64_t generation_ = 0;           // counts jobs, so a worker joins each at most once
-  int wanted_ = 0;  // workers 0..wanted_-1 join the open job
-  int active_ = 0;  // workers inside a job
-  bool stopping_ = false;
+  std::vector<std::thread> threads_;       // changed only by the run that holds busy_
+  Job* job_ = nullptr;                     // the open job, null between jobs
+  std::atomic<uint64_t> generation_{0};    // counts jobs, so a worker joins each at most once
+  int wanted_ = 0;                         // workers 0..wanted_-1 join the open job
+  int sleeping_ = 0;                       // workers asleep on wake_
+  std::atomic<int> active_{0};             // workers inside a job
+  std::atomic<bool> stopping_{false};
 };
 
 WorkerPool& pool() {

@@ -1,6 +1,7 @@
-// Lanes over worker threads: every lane runs once on any thread count, an exception
-// thrown inside a lane (bad_alloc included) comes out of run_lanes on the calling thread,
-// the thread count follows the affinity mask, and the same threads serve every call.
+// Lanes over worker threads: every lane runs once on any thread count and is done when
+// run_lanes returns, however long the workers waited before; an exception thrown inside a
+// lane (bad_alloc included) comes out of run_lanes on the calling thread, the thread count
+// follows the affinity mask, and the same threads serve every call.
 #include "base/lanes.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <new>
@@ -129,6 +131,31 @@ TEST_F(LanesTest, ManyRunsShareOneSetOfThreads) {
   }
   EXPECT_GE(seen.size(), 1u);
   EXPECT_LE(seen.size(), 4u);
+}
+
+// Workers waiting between runs spin for a moment and then sleep: runs that follow at once,
+// after a short pause and after a long one, with lane counts that leave some workers out,
+// each come back only when all their lanes are done (plain writes, read after the return).
+TEST_F(LanesTest, RunsAfterShortAndLongPausesFinishEveryLane) {
+  struct Case {
+    int threads;
+    int32_t lanes;
+    int pause_us;
+  };
+  for (const Case c : {Case{2, 2, 0}, Case{4, 3, 0}, Case{4, 8, 20}, Case{4, 2, 60}, Case{3, 7, 150},
+                       Case{4, 5, 400}, Case{8, 1, 0}, Case{8, 16, 2000}}) {
+    set_worker_threads(c.threads);
+    std::vector<int> runs(size_t(c.lanes));
+    for (int round = 1; round <= 40; ++round) {
+      run_lanes(c.lanes, [&](int32_t lane) {
+        if (lane % 2) std::this_thread::sleep_for(std::chrono::microseconds(lane * 10));
+        runs[size_t(lane)] = round;
+      });
+      for (int32_t i = 0; i < c.lanes; ++i)
+        ASSERT_EQ(runs[size_t(i)], round) << "lane " << i << " of " << c.lanes << " on " << c.threads << " threads";
+      if (c.pause_us) std::this_thread::sleep_for(std::chrono::microseconds(c.pause_us));
+    }
+  }
 }
 
 // A lane that runs lanes itself gets every inner lane run once (on its own thread).

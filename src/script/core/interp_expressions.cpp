@@ -2,6 +2,7 @@
 // assignment and its compound forms, increments, typeof, literals and function values.
 // After every evaluation of an operand the evaluator looks at failing_: an error of the
 // operand (a Throw completion) ends the expression before anything else happens.
+#include <charconv>
 #include <cmath>
 
 #include "base/wrap_int.h"
@@ -54,6 +55,25 @@ bool CompareNumbers(int code, double a, double b) {
     case ecGreaterEq: return a >= b;
     case ecEq: return a == b;
     default: return a != b;  // ecNe
+  }
+}
+
+// l + r with a string l and a string or number r: r's text is appended to l's own buffer
+// when l holds the only count (the running result of "a" + b + "c" ...), else to a copy, so
+// a chain of n pieces costs its length once, not n copies. False (nothing done) for other
+// kinds, which the operator rules handle.
+bool AppendOperand(Value& l, const Value& r) {
+  if (l.raw_type() != vtString) return false;
+  switch (r.raw_type()) {
+    case vtString: l.AppendText(r.text()); return true;
+    case vtInteger: {
+      char digits[16];
+      const auto done = std::to_chars(digits, digits + sizeof digits, r.integer());
+      l.AppendText(std::string_view(digits, static_cast<size_t>(done.ptr - digits)));
+      return true;
+    }
+    case vtDouble: l.AppendText(DoubleToScriptText(r.dbl())); return true;
+    default: return false;
   }
 }
 
@@ -159,12 +179,14 @@ Value TJEngine::EvalBinaryNode(const TJExpr* e) {
   if (e->Right && e->Right->Code == ecConstant) {
     Value l = operand(e->Left);
     if (failing_) return l;
+    if (e->Code == ecAdd && AppendOperand(l, *e->Right->Value)) return l;
     return ApplyBinary(e->Code, l, *e->Right->Value);
   }
   Value r = operand(e->Right);
   if (failing_) return r;
   Value l = operand(e->Left);
   if (failing_) return l;
+  if (e->Code == ecAdd && AppendOperand(l, r)) return l;
   return ApplyBinary(e->Code, l, r);
 }
 
@@ -216,6 +238,7 @@ Value TJEngine::EvalChain(const TJExpr* e) {
       case ecOr: acc = Value::Bool(ValueToBool(acc) || ValueToBool(Evaluate(link->Right))); break;
       case ecAnd: acc = Value::Bool(ValueToBool(acc) && ValueToBool(Evaluate(link->Right))); break;
       default:
+        if (link->Code == ecAdd && AppendOperand(acc, rights[i])) break;
         acc = IsStrictBinary(link->Code) ? EvalBinary(link->Code, acc, rights[i]) : EvalCompare(link->Code, acc, rights[i]);
     }
   }
@@ -290,13 +313,9 @@ bool TJEngine::AppendInPlace(const TJExpr* target, const TJExpr* operand, Value&
   Value* slot = current_->LookupSlot(*target->Name, blocked, target->Hint);
   TJValueType rt = r.raw_type();
   if (slot && slot->raw_type() == vtString && (rt == vtString || rt == vtInteger || rt == vtDouble)) {
-    if (rt == vtString) {
-      if (slot->text().size() + r.text().size() > kMaxStringBytes) RaiseError(ScriptError::AppendTooLong);
-      slot->AppendText(r.text());
-    } else {
-      std::string text = rt == vtInteger ? std::to_string(r.integer()) : DoubleToScriptText(r.dbl());
-      slot->AppendText(text);
-    }
+    if (rt == vtString && slot->text().size() + r.text().size() > kMaxStringBytes)
+      RaiseError(ScriptError::AppendTooLong);
+    AppendOperand(*slot, r);
     result = *slot;
     return true;
   }

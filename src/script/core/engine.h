@@ -248,6 +248,7 @@ private:
   Value EvalIncDec(const TJExpr* e);
   Value EvalBinary(int code, const Value& l, const Value& r);
   Value EvalBinaryNode(const TJExpr* e);
+  Value EvalShortBinary(const TJExpr* e);
   [[gnu::always_inline]] inline Value ApplyBinary(int code, const Value& l, const Value& r);
   Value EvalChain(const TJExpr* e);
   Value EvalCompare(int code, const Value& l, const Value& r);

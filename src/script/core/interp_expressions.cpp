@@ -175,16 +175,29 @@ Value TJEngine::EvalOther(const TJExpr* e, unsigned flags) {
 Value TJEngine::EvalBinaryNode(const TJExpr* e) {
   GuardStack();
   if (IsChainLink(e->Left->Code) && IsLongChain(e)) return EvalChain(e);
+  return EvalShortBinary(e);
+}
+
+// A binary node whose left spine is short. The spine of a left operand that is itself a
+// binary node is shorter still, so that operand is evaluated here directly, without the
+// walk down its spine that EvalBinaryNode makes (which, at every node of a chain, would
+// cost the chain's length once more).
+Value TJEngine::EvalShortBinary(const TJExpr* e) {
   auto operand = [this](const TJExpr* x) { return x && x->Code == ecIdentifier ? ReadVariable(x) : Evaluate(x); };
+  auto left = [this, &operand](const TJExpr* x) {
+    if (!IsChainLink(x->Code) || IsShortCircuit(x->Code)) return operand(x);
+    GuardStack();
+    return EvalShortBinary(x);
+  };
   if (e->Right && e->Right->Code == ecConstant) {
-    Value l = operand(e->Left);
+    Value l = left(e->Left);
     if (failing_) return l;
     if (e->Code == ecAdd && AppendOperand(l, *e->Right->Value)) return l;
     return ApplyBinary(e->Code, l, *e->Right->Value);
   }
   Value r = operand(e->Right);
   if (failing_) return r;
-  Value l = operand(e->Left);
+  Value l = left(e->Left);
   if (failing_) return l;
   if (e->Code == ecAdd && AppendOperand(l, r)) return l;
   return ApplyBinary(e->Code, l, r);

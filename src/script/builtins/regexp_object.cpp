@@ -375,20 +375,6 @@ void TJRegExpObject::RegisterConstants() {
   for (int d = 0; d < kDollarMembers; ++d) SetDollar(d, {});
 }
 
-bool TJRegExpObject::Rewrap(const Value& primitive) {
-  std::span<const PropertyMap::Entry> entries = members().entries();
-  if (entries.size() != static_cast<size_t>(kDollarMembers)) return false;
-  const std::span<const PropertyMap::Entry> names = Dollars().entries();
-  for (size_t d = 0; d < entries.size(); ++d)
-    if (entries[d].key.cell() != names[d].key.cell() || entries[d].removed()) return false;
-  re_.Forget();
-  CopyDollars();  // each "", as a new RegExp has them
-  // Anything but a literal only lets go of the last subject; the compiled pattern stays
-  // for the next literal, which is often the same.
-  if (primitive.type() == vtRegExp) re_.Load(primitive, nullptr);
-  return true;
-}
-
 // The dollar members are the first members unless a script removed one: they are then
 // stored in place, without a look-up, and one that already holds the text keeps it.
 void TJRegExpObject::SetDollar(int digit, std::string_view text) {
@@ -440,6 +426,16 @@ bool TJRegExpSingleton::CaseTest(const Value& label, const Value& subject) {
     re_.Load(label, nullptr);
     return ScriptTest(text);
   });
+}
+
+bool TJRegExpSingleton::HasLiteralMethod(std::string_view name) const {
+  return std::any_of(std::begin(kOperations), std::end(kOperations),
+                     [name](const NamedOperation& o) { return name == o.name; });
+}
+
+void TJRegExpSingleton::CallLiteralMethod(const Value& literal, const StrRef& name, TJValueList& params,
+                                          Value& result) {
+  result = RunRegExpMethod(*this, literal, nullptr, name.data(), params);
 }
 
 // Spares kept by the pool: one for each of the patterns used last.

@@ -103,9 +103,6 @@ public:
   PublishedProperties* Published() override { return &props_; }
   // The dollar members "$0" to "$9", each "".
   void RegisterConstants() override;
-  // A wrapper of a regexp literal becomes a new RegExp of another literal (of none, for
-  // anything else), while its only members are its dollar members.
-  bool Rewrap(const Value& primitive) override;
   // "/" + source + "/" and the flags i, g, m in that order.
   StrRef ToString(const Value*) override;
 
@@ -162,6 +159,8 @@ public:
   // RegExpSingleton.
   TJObject& Object() override { return *this; }
   bool CaseTest(const Value& label, const Value& subject) override;
+  bool HasLiteralMethod(std::string_view name) const override;
+  void CallLiteralMethod(const Value& literal, const StrRef& name, TJValueList& params, Value& result) override;
   void Reset() override;
 
 private:

@@ -291,6 +291,7 @@ private:
   void WritePlace(Place& place, const Value& v);
   Value WrapPrimitive(const Value& v);
   bool CallPrimitiveNative(const Value& primitive, const StrRef& name, const TJExpr* args_expr, Value& result);
+  bool CallRegExpLiteral(const Value& literal, const StrRef& name, const TJExpr* args_expr, Value& result);
   void CallScript(IJFunction& fn, TJValueList* params, Value& result, TJObject* self);
   // CallFunction inside the interpreter: a script error of the callee stays a Throw
   // completion (failing_ set) instead of a C++ exception.
@@ -347,7 +348,6 @@ private:
   std::vector<Value> error_names_;  // the caught values of engine errors, by kind, made once
   std::vector<Value> arg_stack_;  // arguments of script calls being made
   Value string_wrapper_;          // the String object that method calls on primitive strings reuse
-  Value regexp_wrapper_;          // the RegExp object that method calls on regexp literals reuse
   int call_depth_ = 0;
   int32_t poll_countdown_ = kPollCountdown;
   bool polling_ = false;

@@ -40,8 +40,8 @@ TJRegExpObject& RegExpOf(TJObject& self) { return static_cast<TJRegExpObject&>(s
 
 // The engine's RegExp singleton, when `engine` is an engine that has one.
 TJRegExpSingleton* SingletonOf(BaseEngine* engine) {
-  auto* e = dynamic_cast<TJEngine*>(engine);
-  return e ? dynamic_cast<TJRegExpSingleton*>(e->RegExp()) : nullptr;
+  RegExpSingleton* port = engine ? engine->RegExp() : nullptr;
+  return port ? dynamic_cast<TJRegExpSingleton*>(port) : nullptr;
 }
 
 // A new empty Array and its items (nil when the array has none); undefined without an engine.
@@ -479,7 +479,7 @@ Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, c
   if (TJObject* object = regexp.object(); object && (object->ClassFlags() & kRegExpObjectClass))
     return on_object(*object);
   BaseEngine* engine = self.Engine();
-  TJRegExpSingleton* singleton = SingletonOf(engine);
+  TJRegExpSingleton* singleton = SingletonOf(engine);  // only a TJEngine has one
   if (singleton && !static_cast<TJEngine*>(engine)->OnNewObject) {
     const StrRef pattern = regexp.type() == vtRegExp ? regexp.str() : ValueToString(regexp);
     TJRegExpSingleton::Lease lease(*singleton, pattern.view());

@@ -154,7 +154,7 @@ public:
   void SetGlobal(GlobalSingleton* global);
   // The RegExp object of the engine, or nil when none was given; the engine holds one
   // count on it and binds it under "RegExp" in every run.
-  RegExpSingleton* RegExp() const { return regexp_port_; }
+  RegExpSingleton* RegExp() const override { return regexp_port_; }
   void SetRegExp(RegExpSingleton* regexp);
   // Takes the WScript object (one count held); bound under "WScript" in every run.
   void SetWScript(WScriptSingleton* wscript);

@@ -368,6 +368,7 @@ const ClassInfo& TJRegExpObject::Class() const {
 }
 
 void TJRegExpObject::RegisterConstants() {
+  dollars_stale_ = false;  // cleared members stay "" until the next match
   if (members().size() == 0) {
     members() = Dollars();
     return;
@@ -398,13 +399,56 @@ StrRef TJRegExpObject::ToString(const Value*) {
 }
 
 void TJRegExpObject::CopyDollars() {
+  dollars_stale_ = false;
   const int subs = re_.SubMatchCount();
   for (int d = 0; d < kDollarMembers; ++d) SetDollar(d, d < subs ? re_.SubMatchView(d) : std::string_view());
 }
 
+// Dollar members that a script removed come back with the next match: then at once, so
+// that every way of listing the members sees them.
 void TJRegExpObject::ShowMatch(const TJRegExp& source) {
   re_.Assign(source);
-  CopyDollars();
+  if (DollarsInPlace()) dollars_stale_ = true;
+  else CopyDollars();
+}
+
+bool TJRegExpObject::DollarsInPlace() {
+  const std::span<const PropertyMap::Entry> names = Dollars().entries();
+  const std::span<PropertyMap::Entry> entries = members().entries();
+  if (entries.size() < names.size()) return false;
+  for (size_t d = 0; d < names.size(); ++d)
+    if (entries[d].key.cell() != names[d].key.cell() || entries[d].removed()) return false;
+  return true;
+}
+
+bool TJRegExpObject::GetValueImpl(const StrRef& name, Value& out, const Value* param) {
+  RefreshDollars();
+  return TJObject::GetValueImpl(name, out, param);
+}
+
+bool TJRegExpObject::SetValueImpl(const StrRef& name, const Value& v, const Value* param) {
+  RefreshDollars();
+  return TJObject::SetValueImpl(name, v, param);
+}
+
+bool TJRegExpObject::HasKey(const StrRef& name) {
+  RefreshDollars();
+  return TJObject::HasKey(name);
+}
+
+bool TJRegExpObject::RemoveKey(const StrRef& name) {
+  RefreshDollars();
+  return TJObject::RemoveKey(name);
+}
+
+void TJRegExpObject::GetPropertyNames(std::vector<StrRef>& out) {
+  RefreshDollars();
+  TJObject::GetPropertyNames(out);
+}
+
+void TJRegExpObject::GetMethodNames(std::vector<StrRef>& out) {
+  RefreshDollars();
+  TJObject::GetMethodNames(out);
 }
 
 void TJRegExpObject::Assign(const TJRegExpObject& source) { ShowMatch(source.re_); }

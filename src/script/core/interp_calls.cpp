@@ -241,8 +241,22 @@ Value TJEngine::CallOrIndex(const Value& callee, const TJExpr* args_expr) {
   }
   if (callee.object() || callee.type() == vtString) {
     TJValueList args;
-    BuildArguments(args_expr, args);
-    if (failing_) return Value();
+    if (args_expr && args_expr->Code == ecList && !(args_expr->Left && args_expr->Left->Code == ecList)) {
+      // One index, the common a[i]: an array's item is read without a list between.
+      Value key = Evaluate(args_expr->Right);
+      if (failing_) return Value();
+      TJObject* obj = callee.object();
+      int32_t index;
+      if (obj && (obj->ClassFlags() & kArrayObjectClass) && obj->ListItems() && WholeIndex(key, index)) {
+        Value out;
+        obj->GetItem(index, out);
+        return out;
+      }
+      args.Add(key);
+    } else {
+      BuildArguments(args_expr, args);
+      if (failing_) return Value();
+    }
     Value target = callee.object() ? callee : WrapPrimitive(callee);
     return IndexObject(target.object(), args);
   }

@@ -370,7 +370,7 @@ void TJEngine::WritePlace(Place& place, const Value& v) {
 // or a method every object has.
 bool TJEngine::CallPrimitiveNative(const Value& primitive, const StrRef& name, const TJExpr* args_expr,
                                    Value& result) {
-  if (OnNewObject || TJObject::BaseClass().FindMethod(name.view())) return false;
+  if (OnNewObject || TJObject::BaseClass().FindMethod(name)) return false;
   if (primitive.type() == vtRegExp) return CallRegExpLiteral(primitive, name, args_expr, result);
   Value& slot = string_wrapper_;
   Value wrapper = std::move(slot);
@@ -389,7 +389,7 @@ bool TJEngine::CallPrimitiveNative(const Value& primitive, const StrRef& name, c
       slot = std::move(wrapper);
     }
   } keep{slot, wrapper};
-  const NativeMethod fn = obj->Class().FindMethod(name.view());
+  const NativeMethod fn = obj->Class().FindMethod(name);
   if (!fn || (obj->Published() && obj->Published()->Has(name.view()))) return false;
   TJValueList args;
   BuildArguments(args_expr, args);

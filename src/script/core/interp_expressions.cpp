@@ -61,8 +61,9 @@ bool CompareNumbers(int code, double a, double b) {
 // l + r with a string l and a string or number r: r's text is appended to l's own buffer
 // when l holds the only count (the running result of "a" + b + "c" ...), else to a copy, so
 // a chain of n pieces costs its length once, not n copies. False (nothing done) for other
-// kinds, which the operator rules handle.
-bool AppendOperand(Value& l, const Value& r) {
+// kinds, which the operator rules handle. Out of line, so that the operators on numbers,
+// which only test l's kind, keep a small frame.
+[[gnu::noinline]] bool AppendOperand(Value& l, const Value& r) {
   if (l.raw_type() != vtString) return false;
   switch (r.raw_type()) {
     case vtString: l.AppendText(r.text()); return true;
@@ -172,34 +173,29 @@ Value TJEngine::EvalOther(const TJExpr* e, unsigned flags) {
 // Binary, relational and equality operators: the right operand is evaluated first. An
 // operand that is a name is read without the dispatcher, and a literal right operand is
 // used where it lies (literal nodes are never written), so n - 1 copies no constant.
-Value TJEngine::EvalBinaryNode(const TJExpr* e) {
-  GuardStack();
-  if (IsChainLink(e->Left->Code) && IsLongChain(e)) return EvalChain(e);
-  return EvalShortBinary(e);
-}
-
-// A binary node whose left spine is short. The spine of a left operand that is itself a
-// binary node is shorter still, so that operand is evaluated here directly, without the
-// walk down its spine that EvalBinaryNode makes (which, at every node of a chain, would
+// With `short_spine` the node's left spine is known to be short: the spine of a left operand
+// that is itself a binary node is shorter than its parent's, so that operand is evaluated
+// here directly, without the walk down its spine (which, at every node of a chain, would
 // cost the chain's length once more).
-Value TJEngine::EvalShortBinary(const TJExpr* e) {
+Value TJEngine::EvalBinaryNode(const TJExpr* e, bool short_spine) {
+  GuardStack();
+  if (!short_spine && IsChainLink(e->Left->Code) && IsLongChain(e)) return EvalChain(e);
   auto operand = [this](const TJExpr* x) { return x && x->Code == ecIdentifier ? ReadVariable(x) : Evaluate(x); };
   auto left = [this, &operand](const TJExpr* x) {
     if (!IsChainLink(x->Code) || IsShortCircuit(x->Code)) return operand(x);
-    GuardStack();
-    return EvalShortBinary(x);
+    return EvalBinaryNode(x, true);
   };
   if (e->Right && e->Right->Code == ecConstant) {
     Value l = left(e->Left);
     if (failing_) return l;
-    if (e->Code == ecAdd && AppendOperand(l, *e->Right->Value)) return l;
+    if (e->Code == ecAdd && l.raw_type() == vtString && AppendOperand(l, *e->Right->Value)) return l;
     return ApplyBinary(e->Code, l, *e->Right->Value);
   }
   Value r = operand(e->Right);
   if (failing_) return r;
   Value l = left(e->Left);
   if (failing_) return l;
-  if (e->Code == ecAdd && AppendOperand(l, r)) return l;
+  if (e->Code == ecAdd && l.raw_type() == vtString && AppendOperand(l, r)) return l;
   return ApplyBinary(e->Code, l, r);
 }
 

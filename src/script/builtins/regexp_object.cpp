@@ -40,8 +40,8 @@ TJRegExpObject& RegExpOf(TJObject& self) { return static_cast<TJRegExpObject&>(s
 
 // The engine's RegExp singleton, when `engine` is an engine that has one.
 TJRegExpSingleton* SingletonOf(BaseEngine* engine) {
-  auto* e = dynamic_cast<TJEngine*>(engine);
-  return e ? dynamic_cast<TJRegExpSingleton*>(e->RegExp()) : nullptr;
+  RegExpSingleton* port = engine ? engine->RegExp() : nullptr;
+  return port ? dynamic_cast<TJRegExpSingleton*>(port) : nullptr;
 }
 
 // A new empty Array and its items (nil when the array has none); undefined without an engine.
@@ -368,25 +368,12 @@ const ClassInfo& TJRegExpObject::Class() const {
 }
 
 void TJRegExpObject::RegisterConstants() {
+  dollars_stale_ = false;  // cleared members stay "" until the next match
   if (members().size() == 0) {
     members() = Dollars();
     return;
   }
   for (int d = 0; d < kDollarMembers; ++d) SetDollar(d, {});
-}
-
-bool TJRegExpObject::Rewrap(const Value& primitive) {
-  std::span<const PropertyMap::Entry> entries = members().entries();
-  if (entries.size() != static_cast<size_t>(kDollarMembers)) return false;
-  const std::span<const PropertyMap::Entry> names = Dollars().entries();
-  for (size_t d = 0; d < entries.size(); ++d)
-    if (entries[d].key.cell() != names[d].key.cell() || entries[d].removed()) return false;
-  re_.Forget();
-  CopyDollars();  // each "", as a new RegExp has them
-  // Anything but a literal only lets go of the last subject; the compiled pattern stays
-  // for the next literal, which is often the same.
-  if (primitive.type() == vtRegExp) re_.Load(primitive, nullptr);
-  return true;
 }
 
 // The dollar members are the first members unless a script removed one: they are then
@@ -412,13 +399,56 @@ StrRef TJRegExpObject::ToString(const Value*) {
 }
 
 void TJRegExpObject::CopyDollars() {
+  dollars_stale_ = false;
   const int subs = re_.SubMatchCount();
   for (int d = 0; d < kDollarMembers; ++d) SetDollar(d, d < subs ? re_.SubMatchView(d) : std::string_view());
 }
 
+// Dollar members that a script removed come back with the next match: then at once, so
+// that every way of listing the members sees them.
 void TJRegExpObject::ShowMatch(const TJRegExp& source) {
   re_.Assign(source);
-  CopyDollars();
+  if (DollarsInPlace()) dollars_stale_ = true;
+  else CopyDollars();
+}
+
+bool TJRegExpObject::DollarsInPlace() {
+  const std::span<const PropertyMap::Entry> names = Dollars().entries();
+  const std::span<PropertyMap::Entry> entries = members().entries();
+  if (entries.size() < names.size()) return false;
+  for (size_t d = 0; d < names.size(); ++d)
+    if (entries[d].key.cell() != names[d].key.cell() || entries[d].removed()) return false;
+  return true;
+}
+
+bool TJRegExpObject::GetValueImpl(const StrRef& name, Value& out, const Value* param) {
+  RefreshDollars();
+  return TJObject::GetValueImpl(name, out, param);
+}
+
+bool TJRegExpObject::SetValueImpl(const StrRef& name, const Value& v, const Value* param) {
+  RefreshDollars();
+  return TJObject::SetValueImpl(name, v, param);
+}
+
+bool TJRegExpObject::HasKey(const StrRef& name) {
+  RefreshDollars();
+  return TJObject::HasKey(name);
+}
+
+bool TJRegExpObject::RemoveKey(const StrRef& name) {
+  RefreshDollars();
+  return TJObject::RemoveKey(name);
+}
+
+void TJRegExpObject::GetPropertyNames(std::vector<StrRef>& out) {
+  RefreshDollars();
+  TJObject::GetPropertyNames(out);
+}
+
+void TJRegExpObject::GetMethodNames(std::vector<StrRef>& out) {
+  RefreshDollars();
+  TJObject::GetMethodNames(out);
 }
 
 void TJRegExpObject::Assign(const TJRegExpObject& source) { ShowMatch(source.re_); }
@@ -440,6 +470,16 @@ bool TJRegExpSingleton::CaseTest(const Value& label, const Value& subject) {
     re_.Load(label, nullptr);
     return ScriptTest(text);
   });
+}
+
+bool TJRegExpSingleton::HasLiteralMethod(std::string_view name) const {
+  return std::any_of(std::begin(kOperations), std::end(kOperations),
+                     [name](const NamedOperation& o) { return name == o.name; });
+}
+
+void TJRegExpSingleton::CallLiteralMethod(const Value& literal, const StrRef& name, TJValueList& params,
+                                          Value& result) {
+  result = RunRegExpMethod(*this, literal, nullptr, name.data(), params);
 }
 
 // Spares kept by the pool: one for each of the patterns used last.
@@ -483,7 +523,7 @@ Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, c
   if (TJObject* object = regexp.object(); object && (object->ClassFlags() & kRegExpObjectClass))
     return on_object(*object);
   BaseEngine* engine = self.Engine();
-  TJRegExpSingleton* singleton = SingletonOf(engine);
+  TJRegExpSingleton* singleton = SingletonOf(engine);  // only a TJEngine has one
   if (singleton && !static_cast<TJEngine*>(engine)->OnNewObject) {
     const StrRef pattern = regexp.type() == vtRegExp ? regexp.str() : ValueToString(regexp);
     TJRegExpSingleton::Lease lease(*singleton, pattern.view());

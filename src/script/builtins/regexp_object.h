@@ -103,11 +103,15 @@ public:
   PublishedProperties* Published() override { return &props_; }
   // The dollar members "$0" to "$9", each "".
   void RegisterConstants() override;
-  // A wrapper of a regexp literal becomes a new RegExp of another literal (of none, for
-  // anything else), while its only members are its dollar members.
-  bool Rewrap(const Value& primitive) override;
   // "/" + source + "/" and the flags i, g, m in that order.
   StrRef ToString(const Value*) override;
+  // Every access to the members first brings the dollar members up to the match last shown.
+  bool GetValueImpl(const StrRef& name, Value& out, const Value* param) override;
+  bool SetValueImpl(const StrRef& name, const Value& v, const Value* param) override;
+  bool HasKey(const StrRef& name) override;
+  bool RemoveKey(const StrRef& name) override;
+  void GetPropertyNames(std::vector<StrRef>& out) override;
+  void GetMethodNames(std::vector<StrRef>& out) override;
 
   TJRegExp& State() { return re_; }
   // Copies the other object's state and refreshes the dollar members.
@@ -120,8 +124,9 @@ public:
   TJRegExpObject* Singleton() const { return static_cast<TJRegExpObject*>(singleton_.get()); }
   // "$0" to "$9" from the last match: sub-match d, or "" past the last.
   void CopyDollars();
-  // Takes the pattern, flags, input and last match of `source` and refreshes the dollar
-  // members: how the singleton shows a match.
+  // Takes the pattern, flags, input and last match of `source`: how the singleton shows a
+  // match. Its dollar members follow when the object's members are next used, since the
+  // singleton shows every match a script makes and few of them are ever read.
   void ShowMatch(const TJRegExp& source);
 
 protected:
@@ -130,6 +135,14 @@ protected:
 
 private:
   void SetDollar(int digit, std::string_view text);
+  // Whether "$0" to "$9" are the first members and none is removed: refreshing them then
+  // changes their values, never which members there are.
+  bool DollarsInPlace();
+  void RefreshDollars() {
+    if (dollars_stale_) CopyDollars();
+  }
+
+  bool dollars_stale_ = false;  // a match was shown and the dollar members not yet refreshed
 
   WeakPtr<TJObject> singleton_;  // nil for the singleton itself and without an engine
   PropTable props_;
@@ -162,6 +175,8 @@ public:
   // RegExpSingleton.
   TJObject& Object() override { return *this; }
   bool CaseTest(const Value& label, const Value& subject) override;
+  bool HasLiteralMethod(std::string_view name) const override;
+  void CallLiteralMethod(const Value& literal, const StrRef& name, TJValueList& params, Value& result) override;
   void Reset() override;
 
 private:

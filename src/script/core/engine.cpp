@@ -184,7 +184,6 @@ void TJEngine::ResetRun() {
   if (wscript_port_) wscript_port_->Reset();
   global_instances_.clear();
   string_wrapper_ = Value();
-  regexp_wrapper_ = Value();
   return_value_ = Value();
   thrown_value_ = Value();
   thrown_message_.clear();

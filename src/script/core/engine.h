@@ -154,7 +154,7 @@ public:
   void SetGlobal(GlobalSingleton* global);
   // The RegExp object of the engine, or nil when none was given; the engine holds one
   // count on it and binds it under "RegExp" in every run.
-  RegExpSingleton* RegExp() const { return regexp_port_; }
+  RegExpSingleton* RegExp() const override { return regexp_port_; }
   void SetRegExp(RegExpSingleton* regexp);
   // Takes the WScript object (one count held); bound under "WScript" in every run.
   void SetWScript(WScriptSingleton* wscript);
@@ -247,7 +247,7 @@ private:
   bool AppendInPlace(const TJExpr* target, const TJExpr* operand, Value& result);
   Value EvalIncDec(const TJExpr* e);
   Value EvalBinary(int code, const Value& l, const Value& r);
-  Value EvalBinaryNode(const TJExpr* e);
+  Value EvalBinaryNode(const TJExpr* e, bool short_spine = false);
   [[gnu::always_inline]] inline Value ApplyBinary(int code, const Value& l, const Value& r);
   Value EvalChain(const TJExpr* e);
   Value EvalCompare(int code, const Value& l, const Value& r);
@@ -290,6 +290,7 @@ private:
   void WritePlace(Place& place, const Value& v);
   Value WrapPrimitive(const Value& v);
   bool CallPrimitiveNative(const Value& primitive, const StrRef& name, const TJExpr* args_expr, Value& result);
+  bool CallRegExpLiteral(const Value& literal, const StrRef& name, const TJExpr* args_expr, Value& result);
   void CallScript(IJFunction& fn, TJValueList* params, Value& result, TJObject* self);
   // CallFunction inside the interpreter: a script error of the callee stays a Throw
   // completion (failing_ set) instead of a C++ exception.
@@ -346,7 +347,6 @@ private:
   std::vector<Value> error_names_;  // the caught values of engine errors, by kind, made once
   std::vector<Value> arg_stack_;  // arguments of script calls being made
   Value string_wrapper_;          // the String object that method calls on primitive strings reuse
-  Value regexp_wrapper_;          // the RegExp object that method calls on regexp literals reuse
   int call_depth_ = 0;
   int32_t poll_countdown_ = kPollCountdown;
   bool polling_ = false;

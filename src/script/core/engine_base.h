@@ -9,6 +9,7 @@ namespace kestrin::script {
 class TJObjectFactory;
 class IJFunction;
 class TJValueList;
+class RegExpSingleton;
 
 // Objects hold their engine weakly: an object that outlives its engine sees none.
 class BaseEngine {
@@ -36,6 +37,8 @@ public:
   virtual Value NewDate(double /*days*/) { return Value(); }
   // A new ActiveXObject wrapping the automation interface of a dispatch value.
   virtual Value WrapDispatch(const Value& disp) { return disp; }
+  // The engine's RegExp object; nil for an engine without one.
+  virtual RegExpSingleton* RegExp() const { return nullptr; }
 
 private:
   WeakAnchor anchor_;

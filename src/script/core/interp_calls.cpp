@@ -241,8 +241,22 @@ Value TJEngine::CallOrIndex(const Value& callee, const TJExpr* args_expr) {
   }
   if (callee.object() || callee.type() == vtString) {
     TJValueList args;
-    BuildArguments(args_expr, args);
-    if (failing_) return Value();
+    if (args_expr && args_expr->Code == ecList && !(args_expr->Left && args_expr->Left->Code == ecList)) {
+      // One index, the common a[i]: an array's item is read without a list between.
+      Value key = Evaluate(args_expr->Right);
+      if (failing_) return Value();
+      TJObject* obj = callee.object();
+      int32_t index;
+      if (obj && (obj->ClassFlags() & kArrayObjectClass) && obj->ListItems() && WholeIndex(key, index)) {
+        Value out;
+        obj->GetItem(index, out);
+        return out;
+      }
+      args.Add(key);
+    } else {
+      BuildArguments(args_expr, args);
+      if (failing_) return Value();
+    }
     Value target = callee.object() ? callee : WrapPrimitive(callee);
     return IndexObject(target.object(), args);
   }
@@ -347,16 +361,18 @@ void TJEngine::WritePlace(Place& place, const Value& v) {
   Fail(ScriptError::NeedFunctionOrObject);
 }
 
-// s.m(...) on a primitive string (or /re/.m(...) on a regexp literal), where m is a native
-// method of the String (RegExp) class itself: the native runs on a wrapper the engine keeps
-// for this, so a method call in a loop makes no object and no function value. The wrapper
-// is reused only while nothing else holds it and it has no members of its own (beyond those
-// every new object of its class has). False leaves the call to the general path: while a
-// hook watches new objects, or for a property or a method every object has.
+// s.m(...) on a primitive string, where m is a native method of the String class itself:
+// the native runs on a wrapper the engine keeps for this, so a method call in a loop makes
+// no object and no function value. The wrapper is reused only while nothing else holds it
+// and it has no members of its own (beyond those every new object of its class has).
+// /re/.m(...) on a regexp literal runs the RegExp method without an object at all. False
+// leaves the call to the general path: while a hook watches new objects, or for a property
+// or a method every object has.
 bool TJEngine::CallPrimitiveNative(const Value& primitive, const StrRef& name, const TJExpr* args_expr,
                                    Value& result) {
-  if (OnNewObject || TJObject::BaseClass().FindMethod(name.view())) return false;
-  Value& slot = primitive.type() == vtString ? string_wrapper_ : regexp_wrapper_;
+  if (OnNewObject || TJObject::BaseClass().FindMethod(name)) return false;
+  if (primitive.type() == vtRegExp) return CallRegExpLiteral(primitive, name, args_expr, result);
+  Value& slot = string_wrapper_;
   Value wrapper = std::move(slot);
   TJObject* obj = wrapper.object();
   if (!obj || obj->refs != 1 || obj->Dead() || !obj->Rewrap(primitive)) {
@@ -373,13 +389,27 @@ bool TJEngine::CallPrimitiveNative(const Value& primitive, const StrRef& name, c
       slot = std::move(wrapper);
     }
   } keep{slot, wrapper};
-  const NativeMethod fn = obj->Class().FindMethod(name.view());
+  const NativeMethod fn = obj->Class().FindMethod(name);
   if (!fn || (obj->Published() && obj->Published()->Has(name.view()))) return false;
   TJValueList args;
   BuildArguments(args_expr, args);
   if (failing_) return true;
   CheckStack();
   fn(*obj, args, result);
+  return true;
+}
+
+// The wrapper a literal would get lives only for the call, and none of the RegExp methods
+// hands it out, so its own state (its dollar members) is never seen: the method runs on the
+// RegExp singleton's transient RegExps, which keep the literal's compiled program at hand,
+// and the singleton shows the match as it does for any RegExp.
+bool TJEngine::CallRegExpLiteral(const Value& literal, const StrRef& name, const TJExpr* args_expr, Value& result) {
+  if (!regexp_port_ || !regexp_port_->HasLiteralMethod(name.view())) return false;
+  TJValueList args;
+  BuildArguments(args_expr, args);
+  if (failing_) return true;
+  CheckStack();
+  regexp_port_->CallLiteralMethod(literal, name, args, result);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // assignment and its compound forms, increments, typeof, literals and function values.
 // After every evaluation of an operand the evaluator looks at failing_: an error of the
 // operand (a Throw completion) ends the expression before anything else happens.
+#include <charconv>
 #include <cmath>
 
 #include "base/wrap_int.h"
@@ -54,6 +55,26 @@ bool CompareNumbers(int code, double a, double b) {
     case ecGreaterEq: return a >= b;
     case ecEq: return a == b;
     default: return a != b;  // ecNe
+  }
+}
+
+// l + r with a string l and a string or number r: r's text is appended to l's own buffer
+// when l holds the only count (the running result of "a" + b + "c" ...), else to a copy, so
+// a chain of n pieces costs its length once, not n copies. False (nothing done) for other
+// kinds, which the operator rules handle. Out of line, so that the operators on numbers,
+// which only test l's kind, keep a small frame.
+[[gnu::noinline]] bool AppendOperand(Value& l, const Value& r) {
+  if (l.raw_type() != vtString) return false;
+  switch (r.raw_type()) {
+    case vtString: l.AppendText(r.text()); return true;
+    case vtInteger: {
+      char digits[16];
+      const auto done = std::to_chars(digits, digits + sizeof digits, r.integer());
+      l.AppendText(std::string_view(digits, static_cast<size_t>(done.ptr - digits)));
+      return true;
+    }
+    case vtDouble: l.AppendText(DoubleToScriptText(r.dbl())); return true;
+    default: return false;
   }
 }
 
@@ -152,19 +173,29 @@ Value TJEngine::EvalOther(const TJExpr* e, unsigned flags) {
 // Binary, relational and equality operators: the right operand is evaluated first. An
 // operand that is a name is read without the dispatcher, and a literal right operand is
 // used where it lies (literal nodes are never written), so n - 1 copies no constant.
-Value TJEngine::EvalBinaryNode(const TJExpr* e) {
+// With `short_spine` the node's left spine is known to be short: the spine of a left operand
+// that is itself a binary node is shorter than its parent's, so that operand is evaluated
+// here directly, without the walk down its spine (which, at every node of a chain, would
+// cost the chain's length once more).
+Value TJEngine::EvalBinaryNode(const TJExpr* e, bool short_spine) {
   GuardStack();
-  if (IsChainLink(e->Left->Code) && IsLongChain(e)) return EvalChain(e);
+  if (!short_spine && IsChainLink(e->Left->Code) && IsLongChain(e)) return EvalChain(e);
   auto operand = [this](const TJExpr* x) { return x && x->Code == ecIdentifier ? ReadVariable(x) : Evaluate(x); };
+  auto left = [this, &operand](const TJExpr* x) {
+    if (!IsChainLink(x->Code) || IsShortCircuit(x->Code)) return operand(x);
+    return EvalBinaryNode(x, true);
+  };
   if (e->Right && e->Right->Code == ecConstant) {
-    Value l = operand(e->Left);
+    Value l = left(e->Left);
     if (failing_) return l;
+    if (e->Code == ecAdd && l.raw_type() == vtString && AppendOperand(l, *e->Right->Value)) return l;
     return ApplyBinary(e->Code, l, *e->Right->Value);
   }
   Value r = operand(e->Right);
   if (failing_) return r;
-  Value l = operand(e->Left);
+  Value l = left(e->Left);
   if (failing_) return l;
+  if (e->Code == ecAdd && l.raw_type() == vtString && AppendOperand(l, r)) return l;
   return ApplyBinary(e->Code, l, r);
 }
 
@@ -216,6 +247,7 @@ Value TJEngine::EvalChain(const TJExpr* e) {
       case ecOr: acc = Value::Bool(ValueToBool(acc) || ValueToBool(Evaluate(link->Right))); break;
       case ecAnd: acc = Value::Bool(ValueToBool(acc) && ValueToBool(Evaluate(link->Right))); break;
       default:
+        if (link->Code == ecAdd && AppendOperand(acc, rights[i])) break;
         acc = IsStrictBinary(link->Code) ? EvalBinary(link->Code, acc, rights[i]) : EvalCompare(link->Code, acc, rights[i]);
     }
   }
@@ -290,13 +322,9 @@ bool TJEngine::AppendInPlace(const TJExpr* target, const TJExpr* operand, Value&
   Value* slot = current_->LookupSlot(*target->Name, blocked, target->Hint);
   TJValueType rt = r.raw_type();
   if (slot && slot->raw_type() == vtString && (rt == vtString || rt == vtInteger || rt == vtDouble)) {
-    if (rt == vtString) {
-      if (slot->text().size() + r.text().size() > kMaxStringBytes) RaiseError(ScriptError::AppendTooLong);
-      slot->AppendText(r.text());
-    } else {
-      std::string text = rt == vtInteger ? std::to_string(r.integer()) : DoubleToScriptText(r.dbl());
-      slot->AppendText(text);
-    }
+    if (rt == vtString && slot->text().size() + r.text().size() > kMaxStringBytes)
+      RaiseError(ScriptError::AppendTooLong);
+    AppendOperand(*slot, r);
     result = *slot;
     return true;
   }

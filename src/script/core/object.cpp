@@ -177,9 +177,15 @@ ClassInfo::ClassInfo(const ClassInfo* base, std::span<const MethodDef> methods) 
     if (it != methods_.end()) it->second = m.fn;
     else methods_.emplace_back(StrRef(m.name), m.fn);
   }
+  // At most half the slots in use, so every probe ends soon at a free one.
+  size_t size = 8;
+  while (size < methods_.size() * 2) size *= 2;
+  slots_.assign(size, 0);
   for (size_t i = 0; i < methods_.size(); ++i) {
     std::string_view n = methods_[i].first.view();
-    index_[n] = i;
+    size_t at = methods_[i].first.Hash() & (size - 1);  // the name's hash is kept from here on
+    while (slots_[at]) at = (at + 1) & (size - 1);
+    slots_[at] = static_cast<uint32_t>(i + 1);
     length_bits_ |= uint64_t{1} << std::min<size_t>(n.size(), 63);
     if (!n.empty()) first_bits_ |= uint64_t{1} << (static_cast<unsigned char>(n[0]) & 63);
   }
@@ -187,12 +193,24 @@ ClassInfo::ClassInfo(const ClassInfo* base, std::span<const MethodDef> methods) 
 
 // Most names asked are data members: a name whose length or first byte no method has is
 // answered without hashing.
-NativeMethod ClassInfo::FindMethod(std::string_view name) const {
-  if (!(length_bits_ & (uint64_t{1} << std::min<size_t>(name.size(), 63)))) return nullptr;
-  if (!name.empty() && !(first_bits_ & (uint64_t{1} << (static_cast<unsigned char>(name[0]) & 63)))) return nullptr;
-  auto it = index_.find(name);
-  return it == index_.end() ? nullptr : methods_[it->second].second;
+bool ClassInfo::MayHave(std::string_view name) const {
+  if (!(length_bits_ & (uint64_t{1} << std::min<size_t>(name.size(), 63)))) return false;
+  return name.empty() || (first_bits_ & (uint64_t{1} << (static_cast<unsigned char>(name[0]) & 63)));
 }
+
+NativeMethod ClassInfo::Lookup(std::string_view name, uint32_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = hash & mask; slots_[at]; at = (at + 1) & mask) {
+    const auto& [key, fn] = methods_[slots_[at] - 1];
+    if (key.Hash() == hash && key.view() == name) return fn;
+  }
+  return nullptr;
+}
+
+NativeMethod ClassInfo::FindMethod(std::string_view name) const {
+  return MayHave(name) ? Lookup(name, KeyHash(name)) : nullptr;
+}
+
 
 const ClassInfo& TJObject::BaseClass() {
   static const ClassInfo info(nullptr, {{"hasKey", MHasKey}, {"hasOwnProperty", MHasKey},
@@ -249,7 +267,7 @@ bool TJObject::FindOwnMember(const StrRef& name, Value& out) {
     return true;
   }
   if (HidesClassMethods()) return false;
-  NativeMethod fn = Class().FindMethod(name.view());
+  NativeMethod fn = Class().FindMethod(name);
   if (!fn) return false;
   out = MakeNativeFunction(name, fn, this);
   members_.Put(name, out);
@@ -291,7 +309,7 @@ bool TJObject::SetValueImpl(const StrRef& name, const Value& v, const Value*) {
     e->value = v;
     return true;
   }
-  if (!e && !HidesClassMethods() && Class().FindMethod(name.view())) {
+  if (!e && !HidesClassMethods() && Class().FindMethod(name)) {
     members_.Put(name, v);
     return true;
   }
@@ -318,12 +336,12 @@ bool TJObject::HasKey(const StrRef& name) {
   if (Dead()) return false;
   if (HasPublishedProp(name)) return true;
   if (PropertyMap::Entry* e = members_.Find(name)) return !e->removed();
-  return !HidesClassMethods() && Class().FindMethod(name.view());
+  return !HidesClassMethods() && Class().FindMethod(name);
 }
 
 bool TJObject::RemoveKey(const StrRef& name) {
   if (Dead()) return false;
-  bool class_method = !HidesClassMethods() && Class().FindMethod(name.view());
+  bool class_method = !HidesClassMethods() && Class().FindMethod(name);
   PropertyMap::Entry* e = members_.Find(name);
   if (e && e->removed()) return false;
   if (!e && !class_method) return false;

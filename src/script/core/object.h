@@ -2,12 +2,12 @@
 // table, published properties, events, reference counting and weak holders.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "script/core/function.h"
@@ -54,11 +54,20 @@ public:
   // A table made at run time (a class whose methods come from a list of its own).
   ClassInfo(const ClassInfo* base, std::span<const MethodDef> methods);
   NativeMethod FindMethod(std::string_view name) const;
+  // The same for a name that keeps its hash (a name of the program's text); a template, so
+  // that a text converts to the view above and to nothing else.
+  template <std::same_as<StrRef> Name>
+  NativeMethod FindMethod(const Name& name) const {
+    return MayHave(name.view()) ? Lookup(name.view(), name.Hash()) : nullptr;
+  }
   const std::vector<std::pair<StrRef, NativeMethod>>& methods() const { return methods_; }
 
 private:
+  bool MayHave(std::string_view name) const;
+  NativeMethod Lookup(std::string_view name, uint32_t hash) const;
+
   std::vector<std::pair<StrRef, NativeMethod>> methods_;
-  std::unordered_map<std::string_view, size_t> index_;
+  std::vector<uint32_t> slots_;  // by KeyHash, open addressing: a method's index + 1, 0 when free
   uint64_t length_bits_ = 0;  // bit min(length, 63) of every method name
   uint64_t first_bits_ = 0;   // bit (first byte & 63) of every method name
 };

@@ -2,11 +2,14 @@
 // objects implement them and hand them to the engine when they are registered.
 #pragma once
 
+#include <string_view>
+
 #include "script/core/value.h"
 
 namespace kestrin::script {
 
 class TJObject;
+class TJValueList;
 
 // The Global object: `this` of the program and owner of the global functions; the run's
 // arguments and the stop flag of the event loop that follows the program.
@@ -44,6 +47,11 @@ public:
   // loaded into this object and tested; a RegExp object tests itself. Either way the
   // latest-match state describes the test afterwards.
   virtual bool CaseTest(const Value& label, const Value& subject) = 0;
+  // Whether `name` is a method of RegExp objects (exec, test, replace, split).
+  virtual bool HasLiteralMethod(std::string_view name) const = 0;
+  // That method on a regular-expression literal: what it does on a new RegExp of the
+  // literal, without making the object (which nothing could see afterwards).
+  virtual void CallLiteralMethod(const Value& literal, const StrRef& name, TJValueList& params, Value& result) = 0;
   // The run is forgotten: pattern, flags, input and last match back to the start.
   virtual void Reset() = 0;
 };

@@ -16,11 +16,58 @@ inline constexpr int32_t kMaxListCount = 1 << 24;
 // (stable); other non-zero values sort as quicksort.
 using ValueCompare = std::function<int(const Value&, const Value&)>;
 
+// The slots of a TJValueList: the first few in place, so that an argument list or a small
+// array costs no allocation of its own; more move to the heap, growing geometrically. A
+// value holds no pointer into itself, so slots are moved as plain bytes.
+class ValueSlots {
+public:
+  static constexpr size_t kInPlace = 4;
+
+  ValueSlots() = default;
+  ValueSlots(const ValueSlots& o);
+  ValueSlots& operator=(const ValueSlots&) = delete;
+  ~ValueSlots();
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  size_t capacity() const { return cap_; }
+  Value* begin() { return data_; }
+  Value* end() { return data_ + size_; }
+  const Value* begin() const { return data_; }
+  const Value* end() const { return data_ + size_; }
+  Value& operator[](size_t i) { return data_[i]; }
+  const Value& operator[](size_t i) const { return data_[i]; }
+  Value& back() { return data_[size_ - 1]; }
+
+  void reserve(size_t n);
+  void push_back(Value v);
+  void pop_back() { data_[--size_].~Value(); }
+  void insert(size_t at, Value v);
+  void erase(size_t at);
+  // New slots are undefined; dropped ones go from the last to the first.
+  void resize(size_t n);
+  // Takes the values of `values` in their order, in place of the slots' own (a sort
+  // commits its sorted copy this way, without a third buffer).
+  void assign(std::vector<Value>&& values);
+
+private:
+  bool OnHeap() const { return data_ != InPlace(); }
+  Value* InPlace() { return reinterpret_cast<Value*>(in_place_); }
+  const Value* InPlace() const { return reinterpret_cast<const Value*>(in_place_); }
+
+  Value* data_ = InPlace();
+  uint32_t size_ = 0;
+  uint32_t cap_ = kInPlace;
+  alignas(Value) unsigned char in_place_[kInPlace * sizeof(Value)];
+};
+
 class TJValueList {
 public:
   TJValueList() = default;
   TJValueList(std::initializer_list<Value> values);
   TJValueList(const TJValueList& o) : items_(o.items_) {}
+  // Room for `count` items, so that adding up to that many moves none.
+  void Reserve(int32_t count);
   TJValueList& operator=(const TJValueList& o);
   ~TJValueList() { Clear(); }
 
@@ -50,7 +97,7 @@ private:
   void CheckIndex(int32_t index, int32_t limit) const;
   static Value Resolve(const Value& slot);
 
-  std::vector<Value> items_;
+  ValueSlots items_;
 };
 
 // Argument-count tests, safe on a nil list.

@@ -325,6 +325,8 @@ std::shared_ptr<const RegexProgram> CompileRegexProgram(const RegexSettings& set
   p->settings = settings;
   const SyntaxTree tree = ParseRegex(settings, *p);
   CodeGen(tree, *p).Run();
+  for (const Node& node : p->nodes)
+    if (node.op == Op::Open) p->groups = std::max(p->groups, node.a);
   p->word = ByteSet::Of(settings.word_chars);
   p->separators = ByteSet::Of(settings.line_separators);
   if (settings.line_paired_separator.size() == 2) {

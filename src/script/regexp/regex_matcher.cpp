@@ -643,6 +643,7 @@ bool TRegex::ExecPos(int offset) {
   const std::string_view subject = InputString();
   if (static_cast<size_t>(offset) > subject.size() + 1) return false;
   if (subject.size() > kRegexMaxSubject) Error(reeMatchTooComplex);
+  state_->highest = static_cast<uint32_t>(std::max(program.groups, 0));
   switch (RegexSearch(program, subject, static_cast<size_t>(offset - 1), *state_)) {
     case SearchOutcome::Match:
       return true;
@@ -687,17 +688,12 @@ bool TRegex::ExecNext() {
 int TRegex::SubExprMatchCount() const {
   if (!has_input_) return -1;
   const RegexMatchState& st = *state_;
-  for (size_t n = kSubMatches - 1; n > 0; --n)
+  for (size_t n = std::min<size_t>(st.highest, kSubMatches - 1); n > 0; --n)
     if (st.start[n] != kRegexNone && st.end[n] != kRegexNone && st.end[n] >= st.start[n]) return static_cast<int>(n);
   return 0;
 }
 
-int TRegex::GroupCount() {
-  int groups = 0;
-  for (const Node& node : EnsureProgram().nodes)
-    if (node.op == Op::Open) groups = std::max(groups, node.a);
-  return groups;
-}
+int TRegex::GroupCount() { return EnsureProgram().groups; }
 
 int TRegex::MatchPos(int n) const {
   if (n < 0 || n >= kSubMatches || !has_input_) return -1;

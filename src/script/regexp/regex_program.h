@@ -138,6 +138,7 @@ struct RegexProgram {
   std::vector<RepeatInfo> repeats;
   std::vector<LoopInfo> loops;
   int32_t guard_slots = 0;
+  int32_t groups = 0;  // the highest group number of the pattern
 
   // Character classes of the matcher, from the settings.
   ByteSet word;
@@ -192,6 +193,8 @@ struct RegexFrame {
 struct RegexMatchState {
   std::array<uint32_t, TRegex::kSubMatches> start;
   std::array<uint32_t, TRegex::kSubMatches> end;
+  // No group above this one took part in the match: the highest of the program that searched.
+  uint32_t highest = TRegex::kSubMatches - 1;
   uint32_t depth = 0;  // counted loops entered and not left
   std::array<uint32_t, kRegexLoopDepth + 1> level_count{};
   std::array<uint32_t, kRegexLoopDepth + 1> level_start{};

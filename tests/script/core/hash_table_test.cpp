@@ -193,6 +193,57 @@ TEST(ValueList, IndexErrorsAreScriptErrors) {
   EXPECT_EQ(TextsOf(l), (std::vector<std::string>{"1", "2", "undefined", "undefined"}));
 }
 
+// Random edits of a list whose length crosses the few slots kept in place, against a plain
+// vector of the same texts: every item keeps its place, and copies and assignments stay apart.
+TEST(ValueList, EditsAcrossTheInPlaceSlotsMatchAPlainVector) {
+  std::mt19937 rng(11);
+  TJValueList l;
+  std::vector<std::string> model;
+  for (int step = 0; step < 4000; ++step) {
+    const auto count = static_cast<int32_t>(model.size());
+    const std::string text = "t" + std::to_string(step);
+    switch (rng() % 6) {
+      case 0:
+      case 1:
+        l.AddString(StrRef(text));
+        model.push_back(text);
+        break;
+      case 2: {
+        const auto at = static_cast<int32_t>(rng() % static_cast<uint32_t>(count + 1));
+        l.Insert(at, Value::String(StrRef(text)));
+        model.insert(model.begin() + at, text);
+        break;
+      }
+      case 3:
+        if (count == 0) break;
+        {
+          const auto at = static_cast<int32_t>(rng() % static_cast<uint32_t>(count));
+          l.Delete(at);
+          model.erase(model.begin() + at);
+        }
+        break;
+      case 4: {
+        const auto n = static_cast<int32_t>(rng() % 12);
+        l.SetCount(n);
+        model.resize(static_cast<size_t>(n), "undefined");
+        break;
+      }
+      default: {
+        TJValueList copy(l);
+        copy.AddString(StrRef("extra"));
+        TJValueList assigned;
+        assigned.AddInteger(7);
+        assigned = copy;
+        copy.Clear();
+        std::vector<std::string> expected = model;
+        expected.push_back("extra");
+        ASSERT_EQ(TextsOf(assigned), expected) << step;
+      }
+    }
+    ASSERT_EQ(TextsOf(l), model) << step;
+  }
+}
+
 }  // namespace
 }  // namespace kestrin::script
 

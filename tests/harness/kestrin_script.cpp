@@ -24,6 +24,8 @@
 // process, each by a host of its own (its dialogs answered from the start of the answers
 // file, its own deadline), as N runs of kestrin-script would print them; the ARGs follow.
 #include <dlfcn.h>
+#include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -401,7 +403,31 @@ void RunScript(const std::string& file, const std::string& source, ScriptUi& ui,
 
 }  // namespace
 
+// The script's heap offered to the system in huge pages: a script that builds many strings
+// and objects otherwise pays a first-touch fault for every 4 KiB page of its heap, and on a
+// virtual machine each costs tens of microseconds. malloc grows its heap 64 MiB at a time
+// from here on (large blocks keep coming from their own mappings past 32 MiB, where they
+// would go anyway), and the growth made now is marked; pages still arrive only as they are
+// first touched. Where the system offers no huge pages the marking is refused and nothing
+// changes.
+void OfferHugePagesToTheHeap() {
+  constexpr size_t kHuge = size_t(2) << 20, kProbe = size_t(120) << 10;
+  if (mallopt(M_MMAP_THRESHOLD, 32 << 20) != 1 || mallopt(M_TOP_PAD, 64 << 20) != 1) return;
+  // Small blocks until the heap grows once; the growth takes the new padding.
+  const uintptr_t before = reinterpret_cast<uintptr_t>(sbrk(0));
+  std::array<void*, 4> probes{};
+  for (void*& p : probes) {
+    p = std::malloc(kProbe);
+    if (reinterpret_cast<uintptr_t>(sbrk(0)) != before) break;
+  }
+  const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
+  for (void* p : probes) std::free(p);
+  const uintptr_t from = (before + kHuge - 1) & ~(kHuge - 1), to = end & ~(kHuge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 int main(int argc, char** argv) {
+  OfferHugePagesToTheHeap();
   // SIGTERM ends the run without leaving a download's or a save's temporary file behind.
   kestrin::remove_temporary_files_on_termination();
   std::vector<std::string> answers;

@@ -174,23 +174,29 @@ void scan_lane(const AngleScan& scan, const Map& map, int64_t ylo, int64_t yhi, 
   }
 }
 
-// The sums of a run over kept bins, laid out as the sinks lay them out (bin b's weight and
-// intensity at s[2 b] and s[2 b + 1]) and taking the same products in the same order; with
-// Weights false the weights are kept and only the intensities are added. Each sum is added
-// on its own, so a pixel in the bin after the last pixel's reads exactly what that pixel
-// wrote, and the processor hands the value on without waiting for memory.
+// The sums of a run over kept bins, taking the same products in the same order as the sinks.
+// With Weights they are laid out as the sinks lay them out (bin b's weight and intensity at
+// s[2 b] and s[2 b + 1]); without, the weights are kept and only the intensities are added,
+// bin b's at s[b], so a lane's sums take half the room in the caches and half the clearing
+// and merging. Each sum is added on its own, so a pixel in the bin after the last pixel's
+// reads exactly what that pixel wrote, and the processor hands the value on without waiting
+// for memory.
 template <bool Split, bool Weights>
 struct KeptBinSums {
+  static constexpr size_t kStride = Weights ? 2 : 1, kSum = Weights ? 1 : 0;
   double* s;
   void add(int32_t b, double f, double I) const {
-    double* p = s + 2 * size_t(b);
+    double* p = s + kStride * size_t(b);
     if constexpr (Split) {
       if constexpr (Weights) p[0] += 1.0 - f, p[2] += f;
-      p[1] += (1.0 - f) * I;
-      p[3] += f * I;
+      p[kSum] += (1.0 - f) * I;
+      // Side by side, the two sums must stay two adds of 8 bytes: a pixel in the next bin
+      // reads 8 bytes of a 16-byte store, which the processor cannot hand on, and waits.
+      if constexpr (!Weights) asm("" ::: "memory");
+      p[kSum + kStride] += f * I;
     } else {
       if constexpr (Weights) p[0] += 1.0;
-      p[1] += I;
+      p[kSum] += I;
     }
   }
 };
@@ -424,7 +430,7 @@ void replay_lanes(const AngleScan& scan, const AngleBinCache& cache, int32_t lan
 void replay(const AngleScan& scan, const AngleBinCache& cache, bool whole, int32_t lanes, AngleSums& sums) {
   const int32_t bins = sums.bins();
   const bool weighed = scan.mask || scan.levels || cache.weights.empty();
-  const size_t lane_size = 2 * size_t(bins);
+  const size_t lane_size = (weighed ? 2 : 1) * size_t(bins);
   std::vector<double> buffers(size_t(lanes) * lane_size, 0.0);
   if (weighed)
     whole ? replay_lanes<false, true>(scan, cache, lanes, buffers, lane_size)
@@ -434,8 +440,9 @@ void replay(const AngleScan& scan, const AngleBinCache& cache, bool whole, int32
           : replay_lanes<true, false>(scan, cache, lanes, buffers, lane_size);
   merge_lanes(buffers, lane_size, lanes);
   for (int32_t i = 0; i < bins; ++i) {
-    sums.weight[size_t(i)] += weighed ? buffers[2 * size_t(i)] : cache.weights[size_t(i)];
-    sums.sum[size_t(i)] += buffers[2 * size_t(i) + 1];
+    const size_t b = size_t(i);
+    sums.weight[b] += weighed ? buffers[2 * b] : cache.weights[b];
+    sums.sum[b] += weighed ? buffers[2 * b + 1] : buffers[b];
   }
 }
 

@@ -15,6 +15,28 @@
 
 namespace kestrin {
 
+namespace {
+
+// The cos^3 of the angles begin + i step for i < count. A thread keeps the table of its last
+// call and hands it out again while the angles stay the same, as they do when one geometry
+// is integrated image after image; each entry is the same product either way.
+const std::vector<double>& bin_cubes(double begin, double step, int32_t count) {
+  struct Table {
+    double begin = 0, step = 0;
+    std::vector<double> cube;
+  };
+  thread_local Table last;
+  if (last.begin != begin || last.step != step || last.cube.size() < size_t(count)) {
+    last.cube.resize(size_t(std::max(count, 0)));
+    for (int32_t i = 0; i < count; ++i) last.cube[size_t(i)] = cube_cos(begin + i * step);
+    last.begin = begin;
+    last.step = step;
+  }
+  return last.cube;
+}
+
+}  // namespace
+
 std::optional<PatternShow> stop_at_start(std::string_view opening, std::string_view no_image_line,
                                          CentreSearch search, Report& report) {
   if (search == CentreSearch::kNotYet && !opening.empty()) report.say(opening);
@@ -113,11 +135,12 @@ AngleScan make_region_scan(const IntegrationRegion& area, RegionTest region, Sam
 
 void finish_angle_pattern(const AngleSums& sums, double begin, double step, bool cos3, int32_t* pattern,
                           int32_t& maximum, int32_t& last) {
+  const double* cube = cos3 ? bin_cubes(begin, step, sums.bins()).data() : nullptr;
   for (int32_t i = 0; i < sums.bins(); ++i) {
     const double w = sums.weight[size_t(i)];
     if (!(w >= kEmptyWeight)) continue;
     const double s = sums.sum[size_t(i)];
-    const int32_t v = cos3 ? angle_bin_value(w, s, begin + i * step) : bin_value(w, s);
+    const int32_t v = cos3 ? cubed_bin_value(w, s, cube[i]) : bin_value(w, s);
     pattern[i] = v;
     maximum = std::max(maximum, v);
     last = std::max(last, i);
@@ -137,8 +160,7 @@ SectoredResult store_sectored_patterns(const AngleScan& scan, const SectorDivisi
   for (int32_t k = 0; k < division.count; ++k) sectors[size_t(k)].last_point = 1;
   const int32_t bins = reachable_bins(scan);
   // The cos^3 of each bin's angle once for all sectors.
-  std::vector<double> cube(values.angle ? size_t(bins) : 0);
-  for (int32_t i = 0; i < int32_t(cube.size()); ++i) cube[size_t(i)] = cube_cos(values.begin + i * values.step);
+  const double* cube = values.angle ? bin_cubes(values.begin, values.step, bins).data() : nullptr;
   // Runs once per sector, on worker threads: writes only that sector's entries. Bin i's
   // weight is ws[2 i], its sum ws[2 i + 1].
   auto finish = [&](int32_t k, const double* ws) {
@@ -150,7 +172,7 @@ SectoredResult store_sectored_patterns(const AngleScan& scan, const SectorDivisi
     for (int32_t i = first; i <= last; ++i) {
       const double w = ws[2 * i], s = ws[2 * i + 1];
       if (!(w >= kEmptyWeight)) continue;
-      const int32_t v = values.angle ? cubed_bin_value(w, s, cube[size_t(i)]) : bin_value(w, s);
+      const int32_t v = values.angle ? cubed_bin_value(w, s, cube[i]) : bin_value(w, s);
       sector.pattern[size_t(i)] = v;
       maxima[size_t(k)] = std::max(maxima[size_t(k)], v);
     }

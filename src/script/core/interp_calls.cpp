@@ -55,6 +55,15 @@ bool WholeIndex(const Value& v, int32_t& index) {
   return false;
 }
 
+// obj[key] read straight from an array's list of items when the key is a whole number;
+// false leaves the access to the general path.
+bool ReadArrayItem(TJObject* obj, const Value& key, Value& out) {
+  int32_t index;
+  if (!obj || !(obj->ClassFlags() & kArrayObjectClass) || !obj->ListItems() || !WholeIndex(key, index)) return false;
+  obj->GetItem(index, out);
+  return true;
+}
+
 }  // namespace
 
 void TJEngine::BuildArguments(const TJExpr* list, TJValueList& out) {
@@ -245,13 +254,8 @@ Value TJEngine::CallOrIndex(const Value& callee, const TJExpr* args_expr) {
       // One index, the common a[i]: an array's item is read without a list between.
       Value key = Evaluate(args_expr->Right);
       if (failing_) return Value();
-      TJObject* obj = callee.object();
-      int32_t index;
-      if (obj && (obj->ClassFlags() & kArrayObjectClass) && obj->ListItems() && WholeIndex(key, index)) {
-        Value out;
-        obj->GetItem(index, out);
-        return out;
-      }
+      Value out;
+      if (ReadArrayItem(callee.object(), key, out)) return out;
       args.Add(key);
     } else {
       BuildArguments(args_expr, args);
@@ -273,16 +277,9 @@ bool TJEngine::ReadMember(TJObject* obj, const StrRef& name, bool array_style, V
 Value TJEngine::IndexObject(TJObject* obj, const TJValueList& args) {
   if (!obj) return Fail(ScriptError::NeedFunctionOrObject);
   int32_t count = args.GetCount();
-  int32_t index;
-  if (count == 1 && (obj->ClassFlags() & kArrayObjectClass) && WholeIndex(args.GetValue(0), index)) {
-    if (obj->ListItems()) {
-      Value out;
-      obj->GetItem(index, out);
-      return out;
-    }
-  }
-  StrRef key = count > 0 ? ValueToString(args.GetValue(count - 1)) : StrRef();
   Value out;
+  if (count == 1 && ReadArrayItem(obj, args.GetValue(0), out)) return out;
+  StrRef key = count > 0 ? ValueToString(args.GetValue(count - 1)) : StrRef();
   if (count == 1 && obj->GetElement(key, out)) return out;
   // An automation object reads every index through its parameterised default member, so
   // it always gets the arguments.

@@ -211,7 +211,6 @@ NativeMethod ClassInfo::FindMethod(std::string_view name) const {
   return MayHave(name) ? Lookup(name, KeyHash(name)) : nullptr;
 }
 
-
 const ClassInfo& TJObject::BaseClass() {
   static const ClassInfo info(nullptr, {{"hasKey", MHasKey}, {"hasOwnProperty", MHasKey},
       {"removeKey", MRemoveKey}, {"toString", MToString}, {"getKeys", MGetKeys},

@@ -380,14 +380,18 @@ void TJRegExpObject::RegisterConstants() {
 // stored in place, without a look-up, and one that already holds the text keeps it.
 void TJRegExpObject::SetDollar(int digit, std::string_view text) {
   const auto at = static_cast<size_t>(digit);
-  const StrRef& name = Dollars().entries()[at].key;
-  std::span<PropertyMap::Entry> entries = members().entries();
-  if (at < entries.size() && entries[at].key.cell() == name.cell() && !entries[at].removed()) {
-    Value& v = entries[at].value;
+  if (DollarInPlace(at)) {
+    Value& v = members().entries()[at].value;
     if (v.raw_type() != vtString || v.text() != text) v = Value::String(StrRef(text));
     return;
   }
-  StoreMember(name, Value::String(StrRef(text)));
+  StoreMember(Dollars().entries()[at].key, Value::String(StrRef(text)));
+}
+
+bool TJRegExpObject::DollarInPlace(size_t digit) {
+  const std::span<const PropertyMap::Entry> entries = members().entries();
+  return digit < entries.size() && entries[digit].key.cell() == Dollars().entries()[digit].key.cell() &&
+         !entries[digit].removed();
 }
 
 StrRef TJRegExpObject::ToString(const Value*) {
@@ -413,11 +417,8 @@ void TJRegExpObject::ShowMatch(const TJRegExp& source) {
 }
 
 bool TJRegExpObject::DollarsInPlace() {
-  const std::span<const PropertyMap::Entry> names = Dollars().entries();
-  const std::span<PropertyMap::Entry> entries = members().entries();
-  if (entries.size() < names.size()) return false;
-  for (size_t d = 0; d < names.size(); ++d)
-    if (entries[d].key.cell() != names[d].key.cell() || entries[d].removed()) return false;
+  for (size_t d = 0; d < static_cast<size_t>(kDollarMembers); ++d)
+    if (!DollarInPlace(d)) return false;
   return true;
 }
 

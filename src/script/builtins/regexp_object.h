@@ -135,6 +135,8 @@ protected:
 
 private:
   void SetDollar(int digit, std::string_view text);
+  // Whether member `digit` of the list is "$digit" and not removed.
+  bool DollarInPlace(size_t digit);
   // Whether "$0" to "$9" are the first members and none is removed: refreshing them then
   // changes their values, never which members there are.
   bool DollarsInPlace();

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -81,6 +82,8 @@ public:
     const uint64_t q = uint64_t(scaled);
     const uint64_t code = format_.delta_code(bin - previous_);
     previous_ = bin;
+    lowest_ = std::min(lowest_, bin);
+    highest_ = std::max(highest_, bin);
     if (code != format_.escape() && double(q) == scaled) return put(code << shift_ | q);
     if (escaped_.fetch_add(1, std::memory_order_relaxed) < max_escapes_)
       escapes_.push_back({bin, fraction});
@@ -89,6 +92,12 @@ public:
     put(format_.escape() << shift_ | 1);
   }
   bool overflowed() const { return overflowed_; }
+  // The bins the kept pixels add to: a pixel split between its bin and the next adds to
+  // both, one that is not to its bin alone (which can be the last of `bins`).
+  BinSpan span(int32_t bins) const {
+    if (lowest_ > highest_) return {};
+    return {lowest_, std::min(highest_ + 2, bins)};
+  }
 
 private:
   void put(uint64_t word) {
@@ -103,6 +112,7 @@ private:
   std::atomic<size_t>& escaped_;
   size_t max_escapes_;
   int32_t previous_ = 0;
+  int32_t lowest_ = std::numeric_limits<int32_t>::max(), highest_ = std::numeric_limits<int32_t>::min();
   bool overflowed_ = false;
 };
 
@@ -211,8 +221,7 @@ struct ReplayCursor {
 };
 
 ReplayCursor replay_start(const AngleScan& scan, const AngleBinCache& cache, int32_t lane, int64_t ylo) {
-  return {cache.words.data() + BinWordFormat::kBytes * size_t(cache.columns) * size_t(ylo - scan.y1),
-          cache.escapes[size_t(lane)].data(), 0, ylo};
+  return {cache.word(size_t(cache.columns) * size_t(ylo - scan.y1)), cache.escapes[size_t(lane)].data(), 0, ylo};
 }
 
 // `rows` rows of N lanes over kept bins, the lanes' pixels taken in turn: each word gives its
@@ -225,9 +234,12 @@ void replay_rows(const AngleScan& scan, const AngleBinCache& cache, ReplayCursor
   const ImageStore& img = *scan.image;
   const double* table = img.intensity_table.data();
   const size_t W = size_t(img.ImageWidth), columns = size_t(cache.columns);
-  const int32_t shift = cache.format.fraction_bits(), bias = cache.format.bias();
-  const uint64_t escape = cache.format.escape(), low = (uint64_t(1) << shift) - 1;
-  const double unit = std::ldexp(1.0, -shift);
+  // A word read as the top of 8 bytes: its delta is an arithmetic shift away, its fraction
+  // a mask (times 2^16, which the unit takes back exactly).
+  const int32_t shift = cache.format.fraction_bits(), top = 64 - cache.format.delta_bits;
+  const int64_t escape = -int64_t(cache.format.escape());
+  const uint64_t fraction = ((uint64_t(1) << shift) - 1) << 16;
+  const double unit = std::ldexp(1.0, -(shift + 16));
   ReplayCursor c[N];
   for (int k = 0; k < N; ++k) c[k] = at[k];
   for (int64_t r = 0; r < rows; ++r) {
@@ -239,17 +251,18 @@ void replay_rows(const AngleScan& scan, const AngleBinCache& cache, ReplayCursor
     }
     for (size_t i = 0; i < columns; ++i) {
       for (int k = 0; k < N; ++k) {
-        const uint64_t w = load_bin_word(c[k].word);
+        const uint64_t w = load_bin_word_high(c[k].word);
         c[k].word += BinWordFormat::kBytes;
-        const uint64_t code = w >> shift, q = w & low;
+        const int64_t delta = int64_t(w) >> top;
+        const int64_t q = int64_t(w & fraction);
         double f;
-        if (code == escape) {
+        if (delta == escape) {
           if (q == 0) continue;
           c[k].bin = c[k].escaped->bin;
           f = c[k].escaped->fraction;
           ++c[k].escaped;
         } else {
-          c[k].bin += int32_t(code) - bias;
+          c[k].bin += int32_t(delta);
           f = double(q) * unit;
         }
         if constexpr (Omit) {
@@ -346,8 +359,9 @@ bool start_build(AngleBinCache& cache, const AngleScan& scan, int32_t lanes, int
   cache.stage = AngleBinCache::Stage::Refused;
   if (fixed > angle_bin_budget(scan)) return false;
   try {
-    cache.words.resize(word_bytes(scan) + sizeof(uint64_t) - BinWordFormat::kBytes);
+    cache.words.resize(BinWordFormat::kFront + word_bytes(scan));
     cache.escapes.assign(size_t(lanes), {});
+    cache.spans.assign(size_t(lanes), {});
   } catch (const std::bad_alloc&) {
     cache.words = {};
     return false;
@@ -360,7 +374,7 @@ bool start_build(AngleBinCache& cache, const AngleScan& scan, int32_t lanes, int
 // The escapes the lanes may keep together: what the allowance leaves after the words and the
 // weights, less a lane's worth of room for the growth of each list.
 size_t escape_allowance(const AngleBinCache& cache, const AngleScan& scan, int32_t bins) {
-  const size_t used = cache.words.size() + size_t(bins) * sizeof(double);
+  const size_t used = cache.words.size() + size_t(bins) * sizeof(double) + cache.spans.size() * sizeof(BinSpan);
   const size_t budget = angle_bin_budget(scan);
   return budget > used ? (budget - used) / sizeof(BinEscape) * 2 / 3 : 0;
 }
@@ -384,11 +398,12 @@ void finish_build(AngleBinCache& cache, const std::vector<double>& merged, int32
   cache.stage = AngleBinCache::Stage::Built;
 }
 
-// A run over kept bins: the lanes' sums, merged in lane order. The weights are kept only
-// from a run that left no pixel out; a run that may leave pixels out sums them as it goes.
-// While there are lanes enough for every thread, a thread replays two lanes side by side.
+// A run over kept bins: the lanes' sums, each lane's over its span of bins, which its own
+// thread clears. The weights are kept only from a run that left no pixel out; a run that
+// may leave pixels out sums them as it goes. While there are lanes enough for every thread,
+// a thread replays two lanes side by side.
 template <bool Split, bool Weights>
-void replay_lanes(const AngleScan& scan, const AngleBinCache& cache, int32_t lanes, std::vector<double>& buffers,
+void replay_lanes(const AngleScan& scan, const AngleBinCache& cache, int32_t lanes, double* buffers,
                   size_t lane_size) {
   using Sums = KeptBinSums<Split, Weights>;
   const int64_t rows = row_count(scan);
@@ -397,7 +412,12 @@ void replay_lanes(const AngleScan& scan, const AngleBinCache& cache, int32_t lan
     return lane_begin(scan.y1, rows, lanes, lane + 1) - lane_begin(scan.y1, rows, lanes, lane);
   };
   auto start = [&](int32_t lane) { return replay_start(scan, cache, lane, lane_begin(scan.y1, rows, lanes, lane)); };
-  auto sums_of = [&](int32_t lane) { return Sums{buffers.data() + size_t(lane) * lane_size}; };
+  auto sums_of = [&](int32_t lane) {
+    double* s = buffers + size_t(lane) * lane_size;
+    const BinSpan span = cache.spans[size_t(lane)];
+    std::fill(s + Sums::kStride * size_t(span.first), s + Sums::kStride * size_t(span.end), 0.0);
+    return Sums{s};
+  };
   // Lanes first..first+G-1 side by side, for the rows they all have, then each on its own.
   auto group = [&]<int G>(int32_t first) {
     ReplayCursor at[G];
@@ -430,19 +450,27 @@ void replay_lanes(const AngleScan& scan, const AngleBinCache& cache, int32_t lan
 void replay(const AngleScan& scan, const AngleBinCache& cache, bool whole, int32_t lanes, AngleSums& sums) {
   const int32_t bins = sums.bins();
   const bool weighed = scan.mask || scan.levels || cache.weights.empty();
-  const size_t lane_size = (weighed ? 2 : 1) * size_t(bins);
-  std::vector<double> buffers(size_t(lanes) * lane_size, 0.0);
+  const size_t stride = weighed ? 2 : 1, lane_size = stride * size_t(bins);
+  UninitVector<double> buffers(size_t(lanes) * lane_size);
   if (weighed)
-    whole ? replay_lanes<false, true>(scan, cache, lanes, buffers, lane_size)
-          : replay_lanes<true, true>(scan, cache, lanes, buffers, lane_size);
+    whole ? replay_lanes<false, true>(scan, cache, lanes, buffers.data(), lane_size)
+          : replay_lanes<true, true>(scan, cache, lanes, buffers.data(), lane_size);
   else
-    whole ? replay_lanes<false, false>(scan, cache, lanes, buffers, lane_size)
-          : replay_lanes<true, false>(scan, cache, lanes, buffers, lane_size);
-  merge_lanes(buffers, lane_size, lanes);
+    whole ? replay_lanes<false, false>(scan, cache, lanes, buffers.data(), lane_size)
+          : replay_lanes<true, false>(scan, cache, lanes, buffers.data(), lane_size);
+  // The lanes' spans added in lane order give what adding whole lanes gives: outside its
+  // span a lane's sums are zero, and adding zero changes no sum (a sum that starts at +0 is
+  // never -0).
+  std::vector<double> merged(lane_size, 0.0);
+  for (int32_t l = 0; l < lanes; ++l) {
+    const double* in = buffers.data() + size_t(l) * lane_size;
+    const BinSpan span = cache.spans[size_t(l)];
+    for (size_t i = stride * size_t(span.first); i < stride * size_t(span.end); ++i) merged[i] += in[i];
+  }
   for (int32_t i = 0; i < bins; ++i) {
     const size_t b = size_t(i);
-    sums.weight[b] += weighed ? buffers[2 * b] : cache.weights[b];
-    sums.sum[b] += weighed ? buffers[2 * b + 1] : buffers[b];
+    sums.weight[b] += weighed ? merged[2 * b] : cache.weights[b];
+    sums.sum[b] += weighed ? merged[2 * b + 1] : merged[b];
   }
 }
 
@@ -476,10 +504,11 @@ void accumulate_angles(const AngleScan& scan, AngleSums& sums, AngleBinCache* ca
       SinkFor<Map> sink{buffers.data() + size_t(lane) * lane_size, bins};
       const int64_t ylo = lane_begin(scan.y1, rows, lanes, lane), yhi = lane_begin(scan.y1, rows, lanes, lane + 1);
       if (!build) return scan_lane(scan, map, ylo, yhi, sink, nullptr);
-      uint8_t* words = cache->words.data() + BinWordFormat::kBytes * size_t(cache->columns) * size_t(ylo - scan.y1);
+      uint8_t* words = cache->word(size_t(cache->columns) * size_t(ylo - scan.y1));
       LaneEncoder encoder(cache->format, words, cache->escapes[size_t(lane)], escaped, max_escapes);
       scan_lane(scan, map, ylo, yhi, sink, &encoder);
       overflowed[size_t(lane)] = encoder.overflowed();
+      cache->spans[size_t(lane)] = encoder.span(bins);
     });
     merge_lanes(buffers, lane_size, lanes);
     for (int32_t i = 0; i < bins; ++i) {

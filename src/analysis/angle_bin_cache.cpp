@@ -19,7 +19,7 @@ int32_t BinWordFormat::for_steps(int32_t steps) {
 void AngleBinCache::drop() { *this = AngleBinCache(); }
 
 size_t AngleBinCache::bytes() const {
-  size_t n = words.size() + weights.size() * sizeof(double);
+  size_t n = words.size() + weights.size() * sizeof(double) + spans.size() * sizeof(BinSpan);
   for (const auto& lane : escapes) n += lane.capacity() * sizeof(BinEscape);
   return n;
 }

@@ -15,21 +15,24 @@ namespace kestrin {
 
 struct AngleScan;
 
-// One pixel in a 6-byte word: a delta field (the bin minus the previous kept pixel's bin,
-// biased) over a fraction field (the split fraction times 2^fraction_bits). A fraction is
-// kept only when that product is a whole number, so decoding gives back exactly the double
-// the geometry gave; the all-ones delta marks a pixel left out (fraction 0) or one whose bin
-// and fraction sit in the lane's escape list (fraction 1).
+// One pixel in a 6-byte word: a delta field (the bin minus the previous kept pixel's bin, in
+// two's complement) over a fraction field (the split fraction times 2^fraction_bits). A
+// fraction is kept only when that product is a whole number, so decoding gives back exactly
+// the double the geometry gave; the most negative delta marks a pixel left out (fraction 0)
+// or one whose bin and fraction sit in the lane's escape list (fraction 1). Read as the top
+// of 8 bytes, the delta is one arithmetic shift away.
 struct BinWordFormat {
   static constexpr size_t kBytes = 6;
+  // The words start this far into their store, so that the 8 bytes that end with a word's
+  // last byte lie in it.
+  static constexpr size_t kFront = 2;
   int32_t delta_bits = 2;
   int32_t fraction_bits() const { return 48 - delta_bits; }
-  uint64_t escape() const { return (uint64_t(1) << delta_bits) - 1; }
-  int32_t bias() const { return (int32_t(1) << (delta_bits - 1)) - 1; }
+  uint64_t escape() const { return uint64_t(1) << (delta_bits - 1); }
   // The delta field for a step of `delta` bins; escape() when it does not fit.
   uint64_t delta_code(int32_t delta) const {
-    const int64_t code = int64_t(delta) + bias();
-    return code >= 0 && uint64_t(code) < escape() ? uint64_t(code) : escape();
+    const int64_t most = int64_t(escape()) - 1;
+    return delta >= -most && delta <= most ? uint64_t(int64_t(delta)) & ((uint64_t(1) << delta_bits) - 1) : escape();
   }
   // The fewest delta bits that hold steps of up to `steps` bins either way (at most 8).
   static int32_t for_steps(int32_t steps);
@@ -39,17 +42,25 @@ inline void store_bin_word(uint8_t* at, uint64_t word) {
   const uint64_t le = word;  // the words are little-endian, as the machines that build this are
   std::memcpy(at, &le, BinWordFormat::kBytes);
 }
-// Reads 8 bytes, of which the 6 of the word: the word store keeps 2 bytes after its last word.
-inline uint64_t load_bin_word(const uint8_t* at) {
+// The 8 bytes that end with the word at `at`, the word in their top 48 bits: the word store
+// keeps kFront bytes before its first word.
+inline uint64_t load_bin_word_high(const uint8_t* at) {
   uint64_t w;
-  std::memcpy(&w, at, sizeof w);
-  return w & ((uint64_t(1) << 48) - 1);
+  std::memcpy(&w, at - BinWordFormat::kFront, sizeof w);
+  return w;
 }
+inline uint64_t load_bin_word(const uint8_t* at) { return load_bin_word_high(at) >> 16; }
 
 // A pixel whose bin or fraction does not fit its word.
 struct BinEscape {
   int32_t bin = 0;
   double fraction = 0;
+};
+
+// The bins first..end-1 that a lane's kept pixels add to: a run over kept bins clears and
+// merges only these. A lane that keeps no pixel has first == end.
+struct BinSpan {
+  int32_t first = 0, end = 0;
 };
 
 // The kept bins of one integration, and what they were computed from. The model holds one
@@ -62,10 +73,14 @@ struct AngleBinCache {
   Stage stage = Stage::Seen;
   BinWordFormat format;
   int32_t columns = 0;  // box columns: a row's words
-  UninitVector<uint8_t> words;             // row-major over the box, then 2 bytes of padding
+  UninitVector<uint8_t> words;             // kFront bytes, then row-major over the box
   std::vector<std::vector<BinEscape>> escapes;  // per lane, in pixel order
+  std::vector<BinSpan> spans;              // per lane
   std::vector<double> weights;             // the weight sum of each bin, lanes merged
 
+  // Word `i` of the box, row-major.
+  const uint8_t* word(size_t i) const { return words.data() + BinWordFormat::kFront + BinWordFormat::kBytes * i; }
+  uint8_t* word(size_t i) { return words.data() + BinWordFormat::kFront + BinWordFormat::kBytes * i; }
   // Forgets everything and frees the memory.
   void drop();
   // The bytes held.

@@ -254,7 +254,7 @@ TEST_F(AccumulatorTest, KeptBinsGiveTheSumsOfComputingThemToTheBit) {
           for (const auto& lane : cache.escapes) escapes += lane.size();
           const size_t words = cache.words.empty() ? 0 : cache.words.size() / BinWordFormat::kBytes;
           for (size_t i = 0; i < words; ++i) {
-            const uint64_t w = load_bin_word(cache.words.data() + i * BinWordFormat::kBytes);
+            const uint64_t w = load_bin_word(cache.word(i));
             in_words += (w >> cache.format.fraction_bits()) != cache.format.escape();
           }
         }

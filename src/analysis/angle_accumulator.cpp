@@ -195,8 +195,10 @@ template <bool Split, bool Weights>
 struct KeptBinSums {
   static constexpr size_t kStride = Weights ? 2 : 1, kSum = Weights ? 1 : 0;
   double* s;
-  void add(int32_t b, double f, double I) const {
-    double* p = s + kStride * size_t(b);
+  // The sums of bin b.
+  double* at(int64_t b) const { return s + int64_t(kStride) * b; }
+  // Adds a pixel of bin b (whose sums are at p) with split fraction f and intensity I.
+  static void add(double* p, double f, double I) {
     if constexpr (Split) {
       if constexpr (Weights) p[0] += 1.0 - f, p[2] += f;
       p[kSum] += (1.0 - f) * I;
@@ -241,7 +243,8 @@ void replay_rows(const AngleScan& scan, const AngleBinCache& cache, ReplayCursor
   const uint64_t fraction = ((uint64_t(1) << shift) - 1) << 16;
   const double unit = std::ldexp(1.0, -(shift + 16));
   ReplayCursor c[N];
-  for (int k = 0; k < N; ++k) c[k] = at[k];
+  double* bin_sums[N];  // the sums of each lane's current bin
+  for (int k = 0; k < N; ++k) c[k] = at[k], bin_sums[k] = sums[k].at(c[k].bin);
   for (int64_t r = 0; r < rows; ++r) {
     size_t row_start[N];
     const uint16_t* codes[N];
@@ -258,22 +261,25 @@ void replay_rows(const AngleScan& scan, const AngleBinCache& cache, ReplayCursor
         double f;
         if (delta == escape) {
           if (q == 0) continue;
-          c[k].bin = c[k].escaped->bin;
+          bin_sums[k] = sums[k].at(c[k].escaped->bin);
           f = c[k].escaped->fraction;
           ++c[k].escaped;
         } else {
-          c[k].bin += int32_t(delta);
+          bin_sums[k] += int64_t(Sums::kStride) * delta;
           f = double(q) * unit;
         }
         if constexpr (Omit) {
           if (scan.mask && scan.mask[row_start[k] + i] != 0) continue;
           if (scan.levels && scan.levels[row_start[k] + i] == 0) continue;
         }
-        sums[k].add(c[k].bin, f, table[codes[k][i]]);
+        Sums::add(bin_sums[k], f, table[codes[k][i]]);
       }
     }
   }
-  for (int k = 0; k < N; ++k) at[k] = c[k];
+  for (int k = 0; k < N; ++k) {
+    c[k].bin = int32_t((bin_sums[k] - sums[k].s) / int64_t(Sums::kStride));
+    at[k] = c[k];
+  }
 }
 
 int64_t row_count(const AngleScan& scan) {

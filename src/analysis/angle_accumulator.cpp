@@ -366,6 +366,7 @@ bool start_build(AngleBinCache& cache, const AngleScan& scan, int32_t lanes, int
   if (fixed > angle_bin_budget(scan)) return false;
   try {
     cache.words.resize(BinWordFormat::kFront + word_bytes(scan));
+    std::fill_n(cache.words.data(), BinWordFormat::kFront, uint8_t(0));  // read with the first word
     cache.escapes.assign(size_t(lanes), {});
     cache.spans.assign(size_t(lanes), {});
   } catch (const std::bad_alloc&) {

@@ -287,13 +287,20 @@ int64_t row_count(const AngleScan& scan) {
   return int64_t(scan.y2) - scan.y1 + 1;
 }
 
-// Adds lanes 1.. into lane 0, in lane order.
-void merge_lanes(std::vector<double>& lanes, size_t lane_size, int32_t count) {
-  double* out = lanes.data();
-  for (int32_t l = 1; l < count; ++l) {
-    const double* in = lanes.data() + size_t(l) * lane_size;
-    for (size_t i = 0; i < lane_size; ++i) out[i] += in[i];
+// The lanes' sums (`count` lanes of `lane_size` slots, `stride` slots a bin) added bin by bin
+// in lane order, each lane over the bins `span_of(lane)` gives. Outside its span a lane's
+// sums are zero, and adding zero changes no sum (a sum that starts at +0 is never -0), so
+// spans give what whole lanes give.
+template <class SpanOf>
+std::vector<double> merge_lanes(const double* lanes, size_t lane_size, int32_t count, size_t stride,
+                                const SpanOf& span_of) {
+  std::vector<double> merged(lane_size, 0.0);
+  for (int32_t l = 0; l < count; ++l) {
+    const double* in = lanes + size_t(l) * lane_size;
+    const BinSpan span = span_of(l);
+    for (size_t i = stride * size_t(span.first); i < stride * size_t(span.end); ++i) merged[i] += in[i];
   }
+  return merged;
 }
 
 // The largest bin position over the box's corners, pushed out by `margin` pixels; NaN when
@@ -465,15 +472,8 @@ void replay(const AngleScan& scan, const AngleBinCache& cache, bool whole, int32
   else
     whole ? replay_lanes<false, false>(scan, cache, lanes, buffers.data(), lane_size)
           : replay_lanes<true, false>(scan, cache, lanes, buffers.data(), lane_size);
-  // The lanes' spans added in lane order give what adding whole lanes gives: outside its
-  // span a lane's sums are zero, and adding zero changes no sum (a sum that starts at +0 is
-  // never -0).
-  std::vector<double> merged(lane_size, 0.0);
-  for (int32_t l = 0; l < lanes; ++l) {
-    const double* in = buffers.data() + size_t(l) * lane_size;
-    const BinSpan span = cache.spans[size_t(l)];
-    for (size_t i = stride * size_t(span.first); i < stride * size_t(span.end); ++i) merged[i] += in[i];
-  }
+  const std::vector<double> merged =
+      merge_lanes(buffers.data(), lane_size, lanes, stride, [&](int32_t l) { return cache.spans[size_t(l)]; });
   for (int32_t i = 0; i < bins; ++i) {
     const size_t b = size_t(i);
     sums.weight[b] += weighed ? merged[2 * b] : cache.weights[b];
@@ -517,12 +517,13 @@ void accumulate_angles(const AngleScan& scan, AngleSums& sums, AngleBinCache* ca
       overflowed[size_t(lane)] = encoder.overflowed();
       cache->spans[size_t(lane)] = encoder.span(bins);
     });
-    merge_lanes(buffers, lane_size, lanes);
+    const std::vector<double> merged =
+        merge_lanes(buffers.data(), lane_size, lanes, 2, [bins](int32_t) { return BinSpan{0, bins}; });
     for (int32_t i = 0; i < bins; ++i) {
-      sums.weight[size_t(i)] += buffers[2 * size_t(i)];
-      sums.sum[size_t(i)] += buffers[2 * size_t(i) + 1];
+      sums.weight[size_t(i)] += merged[2 * size_t(i)];
+      sums.sum[size_t(i)] += merged[2 * size_t(i) + 1];
     }
-    if (build) finish_build(*cache, buffers, bins, std::count(overflowed.begin(), overflowed.end(), 1) == 0,
+    if (build) finish_build(*cache, merged, bins, std::count(overflowed.begin(), overflowed.end(), 1) == 0,
                             scan.mask || scan.levels);
   });
 }

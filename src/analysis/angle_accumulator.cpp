@@ -218,12 +218,13 @@ struct KeptBinSums {
 struct ReplayCursor {
   const uint8_t* word;
   const BinEscape* escaped;
-  int32_t bin;
+  double* bin_sums;  // the sums of the last kept pixel's bin, so a step to the next is an add
   int64_t y;
 };
 
-ReplayCursor replay_start(const AngleScan& scan, const AngleBinCache& cache, int32_t lane, int64_t ylo) {
-  return {cache.word(size_t(cache.columns) * size_t(ylo - scan.y1)), cache.escapes[size_t(lane)].data(), 0, ylo};
+// A lane's cursor at its first row, over the lane's sums `s` (bin 0's first).
+ReplayCursor replay_start(const AngleScan& scan, const AngleBinCache& cache, int32_t lane, int64_t ylo, double* s) {
+  return {cache.word(size_t(cache.columns) * size_t(ylo - scan.y1)), cache.escapes[size_t(lane)].data(), s, ylo};
 }
 
 // `rows` rows of N lanes over kept bins, the lanes' pixels taken in turn: each word gives its
@@ -243,8 +244,7 @@ void replay_rows(const AngleScan& scan, const AngleBinCache& cache, ReplayCursor
   const uint64_t fraction = ((uint64_t(1) << shift) - 1) << 16;
   const double unit = std::ldexp(1.0, -(shift + 16));
   ReplayCursor c[N];
-  double* bin_sums[N];  // the sums of each lane's current bin
-  for (int k = 0; k < N; ++k) c[k] = at[k], bin_sums[k] = sums[k].at(c[k].bin);
+  for (int k = 0; k < N; ++k) c[k] = at[k];
   for (int64_t r = 0; r < rows; ++r) {
     size_t row_start[N];
     const uint16_t* codes[N];
@@ -261,25 +261,22 @@ void replay_rows(const AngleScan& scan, const AngleBinCache& cache, ReplayCursor
         double f;
         if (delta == escape) {
           if (q == 0) continue;
-          bin_sums[k] = sums[k].at(c[k].escaped->bin);
+          c[k].bin_sums = sums[k].at(c[k].escaped->bin);
           f = c[k].escaped->fraction;
           ++c[k].escaped;
         } else {
-          bin_sums[k] += int64_t(Sums::kStride) * delta;
+          c[k].bin_sums += int64_t(Sums::kStride) * delta;
           f = double(q) * unit;
         }
         if constexpr (Omit) {
           if (scan.mask && scan.mask[row_start[k] + i] != 0) continue;
           if (scan.levels && scan.levels[row_start[k] + i] == 0) continue;
         }
-        Sums::add(bin_sums[k], f, table[codes[k][i]]);
+        Sums::add(c[k].bin_sums, f, table[codes[k][i]]);
       }
     }
   }
-  for (int k = 0; k < N; ++k) {
-    c[k].bin = int32_t((bin_sums[k] - sums[k].s) / int64_t(Sums::kStride));
-    at[k] = c[k];
-  }
+  for (int k = 0; k < N; ++k) at[k] = c[k];
 }
 
 int64_t row_count(const AngleScan& scan) {
@@ -425,7 +422,9 @@ void replay_lanes(const AngleScan& scan, const AngleBinCache& cache, int32_t lan
   auto lane_rows = [&](int32_t lane) {
     return lane_begin(scan.y1, rows, lanes, lane + 1) - lane_begin(scan.y1, rows, lanes, lane);
   };
-  auto start = [&](int32_t lane) { return replay_start(scan, cache, lane, lane_begin(scan.y1, rows, lanes, lane)); };
+  auto start = [&](int32_t lane, const Sums& sums) {
+    return replay_start(scan, cache, lane, lane_begin(scan.y1, rows, lanes, lane), sums.s);
+  };
   auto sums_of = [&](int32_t lane) {
     double* s = buffers + size_t(lane) * lane_size;
     const BinSpan span = cache.spans[size_t(lane)];
@@ -438,8 +437,8 @@ void replay_lanes(const AngleScan& scan, const AngleBinCache& cache, int32_t lan
     Sums sums[G];
     int64_t common = rows;
     for (int k = 0; k < G; ++k) {
-      at[k] = start(first + k);
       sums[k] = sums_of(first + k);
+      at[k] = start(first + k, sums[k]);
       common = std::min(common, lane_rows(first + k));
     }
     omit ? replay_rows<G, true>(scan, cache, at, sums, common) : replay_rows<G, false>(scan, cache, at, sums, common);

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "base/cp932.h"
@@ -419,6 +420,63 @@ void TControl::notification(TComponent* c, Operation op) {
   if (op == Operation::Remove && c == popup_menu_) popup_menu_ = nullptr;
 }
 
+namespace {
+
+// An input event as Qt offers it to the parent widgets: a key event as itself, a mouse event
+// as a copy with the same time stamp, button and place on the screen.
+struct InputMark {
+  const QEvent* key_event = nullptr;
+  QEvent::Type type = QEvent::None;
+  quint64 timestamp = 0;
+  int code = 0;  // the key or the mouse button
+  QPointF global;
+  const TControl* control = nullptr;  // the control that had the event first
+  std::weak_ptr<char> alive;
+};
+
+InputMark markOf(const QEvent* event) {
+  InputMark m;
+  m.type = event->type();
+  if (const auto* ke = dynamic_cast<const QKeyEvent*>(event)) {
+    m.key_event = event;
+    m.timestamp = ke->timestamp();
+    m.code = ke->key();
+  } else if (const auto* me = dynamic_cast<const QMouseEvent*>(event)) {
+    m.timestamp = me->timestamp();
+    m.code = me->button();
+    m.global = me->globalPosition();
+  }
+  return m;
+}
+
+bool sameInput(const InputMark& a, const InputMark& b) {
+  return a.key_event == b.key_event && a.type == b.type && a.timestamp == b.timestamp && a.code == b.code &&
+         a.global == b.global;
+}
+
+}  // namespace
+
+bool TControl::offeredAgain(const QEvent* event) {
+  // The last few events had: a handler may run a loop of its own (a modal form) before Qt
+  // offers the event that called it to the parents.
+  static std::array<InputMark, 8> had;
+  static size_t next = 0;
+  InputMark now = markOf(event);
+  for (InputMark& m : had) {
+    if (!m.control || m.alive.expired() || !sameInput(now, m)) continue;
+    for (const TControl* c = m.control->parent(); c; c = c->parent())
+      if (c == this) {
+        // Qt offers nothing beyond a form's window.
+        if (isForm()) m = InputMark();
+        return true;
+      }
+  }
+  now.control = this;
+  now.alive = alive_;
+  had[next++ % had.size()] = std::move(now);
+  return false;
+}
+
 static TMouseButton mouseButton(Qt::MouseButton b) {
   return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
 }
@@ -434,6 +492,7 @@ void TControl::mouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 bool TControl::mouseEvent(QEvent* event) {
+  if (offeredAgain(event)) return false;
   if (dragMouseEvent(event)) return true;
   std::weak_ptr<char> alive(alive_);  // a handler may free this control
   auto* me = static_cast<QMouseEvent*>(event);
@@ -689,7 +748,7 @@ void TWinControl::typeReplacedKey(char ch) {
 // The key events of the control: a previewing form's handlers run first, and each handler
 // may swallow the key by zeroing it.
 bool TWinControl::keyEvent(QEvent* event) {
-  if (g_replacing_key_of == this) return false;
+  if (offeredAgain(event) || g_replacing_key_of == this) return false;
   auto* ke = static_cast<QKeyEvent*>(event);
   TShiftState shift = shiftState(ke->modifiers(), Qt::NoButton);
   int key = virtualKey(ke->key());

@@ -212,6 +212,10 @@ TForm::TForm(TComponent* owner)
 }
 
 TForm::~TForm() {
+  if (freed_flag_) {
+    *freed_flag_ = true;
+    modal_loop_->quit();
+  }
   fire(OnDestroy, this);
   if (menu_) menu_->attach(nullptr);
 }
@@ -372,15 +376,15 @@ void TForm::close() {
 }
 
 bool TForm::closeRequested() {
+  // Closing a dialog answers it as cancelled; a modal loop then asks the close handlers.
+  if (modal_loop_) {
+    if (modal_result_ == mrNone) setModalResult(mrCancel);
+    return false;
+  }
   bool can_close = true;
   fire(OnCloseQuery, this, can_close);
   if (!can_close) return false;
-  // Closing a dialog answers it as cancelled.
-  if (modal_result_ == mrNone) setModalResult(mrCancel);
-  if (modal_loop_) {
-    TControl::setVisible(false);
-    return true;
-  }
+  if (modal_result_ == mrNone) modal_result_ = mrCancel;
   int action = caHide;
   fire(OnClose, this, action);
   if (action == caNone) return false;
@@ -394,11 +398,31 @@ bool TForm::closeRequested() {
     return false;
   }
   TControl::setVisible(false);
-  if (action == caFree) {
-    // Freed once the close event is over, as the platform's Release.
-    QTimer::singleShot(0, widget(), [this] { delete this; });
-  }
+  // Freed once the close event is over.
+  if (action == caFree) release();
   return true;
+}
+
+bool TForm::closeModal() {
+  bool can_close = true;
+  fire(OnCloseQuery, this, can_close);
+  int action = caNone;
+  if (can_close) {
+    action = caHide;
+    fire(OnClose, this, action);
+  }
+  if (action == caNone) {
+    modal_result_ = mrNone;
+    return false;
+  }
+  if (action == caFree) release();
+  return true;
+}
+
+void TForm::release() {
+  if (releasing_) return;
+  releasing_ = true;
+  QTimer::singleShot(0, widget(), [this] { delete this; });
 }
 
 // Walks the form's controls for the first visible, enabled button of the kind asked.
@@ -434,8 +458,18 @@ int TForm::showModal() {
   showForm();
   QEventLoop loop;
   modal_loop_ = &loop;
+  // A handler may free the form while the loop runs.
+  bool freed = false;
+  freed_flag_ = &freed;
   TApplication* app = TApplication::instance();
-  while (modal_result_ == mrNone && !(app && app->terminated())) loop.exec();
+  for (;;) {
+    while (!freed && modal_result_ == mrNone && !(app && app->terminated())) loop.exec();
+    // A result asks the form to close, which its close handlers may refuse; the
+    // application's end leaves the loop as it is.
+    if (freed || modal_result_ == mrNone || closeModal()) break;
+  }
+  if (freed) return mrCancel;
+  freed_flag_ = nullptr;
   modal_loop_ = nullptr;
   TControl::setVisible(false);
   w->hide();

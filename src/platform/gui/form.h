@@ -64,10 +64,15 @@ public:
   void setActiveControl(TWinControl* control);
 
   // Shows the form modal to the application and runs events until its modal result is
-  // set (a button with a ModalResult, the close box, Esc on a Cancel button); then hides
-  // it and returns the result.
+  // set (a button with a ModalResult, code, the close box, Esc on a Cancel button); then
+  // OnCloseQuery and OnClose may keep it open, else it is hidden (freed once showModal has
+  // returned when OnClose asked for caFree) and the result is returned.
   int showModal();
   int modalResult() const { return modal_result_; }
+  // Frees the form once the events already queued have run (the platform's Release), so a
+  // handler of the form may ask for it.
+  void release();
+  bool releasing() const { return releasing_; }
   // Prints the form's image on one page of the application's printer, at the printer's
   // resolution for the screen's 96 pixels an inch (smaller when the page is narrower).
   void print();
@@ -126,9 +131,14 @@ private:
   // button, when the focused control left the key alone (a memo takes Enter itself).
   bool dialogKey(QEvent* event);
   bool menuBarKey(QEvent* event);
+  // The end of a modal loop: false, with the result back to mrNone, when OnCloseQuery or
+  // OnClose keeps the form open.
+  bool closeModal();
   void placeOnFirstShow();
   void paintClient();
   bool placed_ = false;
+  bool releasing_ = false;
+  bool* freed_flag_ = nullptr;  // set while showModal runs: told when the form is freed
   Canvas* paint_canvas_ = nullptr;
 
   QWidget* client_ = nullptr;

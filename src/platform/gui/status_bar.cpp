@@ -123,6 +123,7 @@ const ClassInfo& TStatusBar::staticClassInfo() {
 }
 
 TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner, new QWidget()) {
+  click_on_release_ = true;
   panels_ = std::make_unique<TStatusPanels>([this] { rebuild(); });
   setBounds(0, 0, 200, 19);
   setAlign(alBottom);

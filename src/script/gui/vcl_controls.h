@@ -25,6 +25,11 @@ class TJVCLBaseForm : public TJVCLClass<TJVCLWinControl> {
 public:
   explicit TJVCLBaseForm(BaseEngine* engine) : TJVCLClass(engine, kVCLForm) {}
   bool main = false;  // closing the form ends the script's event loop
+  // ModalResult is the native form's: a result other than 0 ends a running showModal. Like
+  // the platform's, it is no published property, so the property names leave it out.
+  bool GetValueImpl(const StrRef& name, Value& out, const Value* param) override;
+  bool HasKey(const StrRef& name) override;
+  bool SetValueImpl(const StrRef& name, const Value& v, const Value* param) override;
   // Reads a form description into the native form (raw bytes in quotes as `raw` says),
   // then makes every named child a member; a bad description raises "EVCLError".
   void ReadFromText(std::string_view text, kgui::RawText raw);

@@ -48,6 +48,8 @@ Value GetActive(TJObject& self) {
 }
 constexpr PropDef kFormProps[] = {{"main", GetMain, SetMain}, {"Active", GetActive, nullptr}};
 
+bool IsModalResult(const StrRef& name) { return kgui::sameText(name.view(), "ModalResult"); }
+
 void FShowModal(TJObject& self, TJValueList& params, Value& result) {
   auto& w = Self<TJVCLBaseForm>(self);
   auto& form = NativeOfSelf<kgui::TForm>(w, params);
@@ -62,6 +64,9 @@ void FShowModal(TJObject& self, TJValueList& params, Value& result) {
     throw;
   }
   ModalForms().erase(std::find(ModalForms().begin(), ModalForms().end(), &form));
+  // A form that its "onClose" freed (caFree) is gone once showModal returns, as after the
+  // close box of a form shown without modality.
+  if (w.VCL() == &form && form.releasing()) w.DetachVCL();
   // An error of a handler ends the run with its own report.
   RaiseVCLPendingError();
   result = Value::Integer(modal);
@@ -131,10 +136,8 @@ void FCloseQuery(TJObject& self, TJValueList& params, Value& result) {
 void FRelease(TJObject& self, TJValueList& params, Value& result) {
   auto& w = Self<TJVCLBaseForm>(self);
   auto& form = NativeOfSelf<kgui::TForm>(w, params);
-  kgui::TForm* f = &form;
-  // Freed after the events already queued, so a handler of the form may call it.
   form.hide();
-  QTimer::singleShot(0, form.widget(), [f] { delete f; });
+  form.release();
   result = Value::Object(&self);
 }
 
@@ -206,6 +209,23 @@ void HookForm(TJVCLPersistent& self) {
 }
 
 }  // namespace
+
+bool TJVCLBaseForm::GetValueImpl(const StrRef& name, Value& out, const Value* param) {
+  if (!IsModalResult(name) || !HasVCL()) return TJVCLClass::GetValueImpl(name, out, param);
+  out = Value::Integer(static_cast<kgui::TForm*>(VCL())->modalResult());
+  return true;
+}
+
+bool TJVCLBaseForm::HasKey(const StrRef& name) { return (IsModalResult(name) && HasVCL()) || TJVCLClass::HasKey(name); }
+
+bool TJVCLBaseForm::SetValueImpl(const StrRef& name, const Value& v, const Value* param) {
+  auto* form = static_cast<kgui::TForm*>(VCL());
+  if (form && IsModalResult(name)) {
+    form->setModalResult(ValueToInteger(v));
+    return true;
+  }
+  return TJVCLClass::SetValueImpl(name, v, param);
+}
 
 const VCLClassDef kVCLForm{.script_name = "VCLForm",
                            .native = &kgui::TForm::staticClassInfo,

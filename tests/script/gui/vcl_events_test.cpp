@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <set>
 
 #include "platform/gui/gui_fixture.h"
@@ -105,6 +106,29 @@ DriverStep Type(const char* name, const char* text) {
 DriverStep Key(const char* name, Qt::Key key) {
   return [name, key] {
     if (QWidget* w = Widget(name)) QTest::keyClick(w, key);
+  };
+}
+// The key pressed with the modifiers held, at the named widget.
+DriverStep KeyWith(const char* name, Qt::Key key, Qt::KeyboardModifiers mods) {
+  return [name, key, mods] {
+    if (QWidget* w = Widget(name)) QTest::keyClick(w, key, mods);
+  };
+}
+// A click at a point of the named form's window, where the window system delivers it: to
+// the deepest widget under the mouse that takes mouse events.
+DriverStep ClickAt(const char* form, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+  return [form, at, button] {
+    QWidget* top = Widget(form);
+    if (!top) return;
+    QWidget* target = top->childAt(at);
+    if (!target) target = top;
+    QTest::mouseClick(target, button, Qt::NoModifier, target->mapFrom(top, at));
+  };
+}
+// The window's close box, as the window manager asks for it.
+DriverStep CloseBox(const char* form) {
+  return [form] {
+    if (QWidget* w = Widget(form)) w->close();
   };
 }
 DriverStep Focus(const char* name) {
@@ -357,6 +381,160 @@ TEST_F(VclEvents, TheUsersActionsFireInThePlatformsOrder) {
     const testing::VclRun run = RunVclScript(EventScript(c.body), c.steps);
     EXPECT_EQ(run.out, c.expected) << c.what;
     EXPECT_FALSE(run.timed_out) << c.what;
+  }
+}
+
+// A key press gives the form's key handlers one call each, before the focused control's, with
+// KeyPreview, and none without; the keys the edit leaves alone (Return, Escape, Ctrl+letter,
+// Alt) as well as those it types, however deep in panels the edit lies.
+TEST_F(VclEvents, AKeyReachesTheFormOnceWithKeyPreviewAndNeverWithout) {
+  struct KeyCase {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int held;   // the virtual key of the modifier, down before the key and up after it; 0: none
+    int code;   // the virtual key of onKeyDown and onKeyUp
+    int typed;  // the character of onKeyPress; 0: none
+  };
+  const KeyCase keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier, 0, 13, 13},
+                          {"Escape", Qt::Key_Escape, Qt::NoModifier, 0, 27, 27},
+                          {"Ctrl+B", Qt::Key_B, Qt::ControlModifier, 17, 66, 2},
+                          {"Alt", Qt::Key_Alt, Qt::NoModifier, 0, 18, 0},
+                          {"a", Qt::Key_A, Qt::NoModifier, 0, 65, 97}};
+  const std::string body =
+      "function keys(c) {\n"
+      "  c.onKeyDown = function (s, key) { println(s.Name + ' KeyDown ' + key.number); };\n"
+      "  c.onKeyPress = function (s, key) { println(s.Name + ' KeyPress ' + key.number); };\n"
+      "  c.onKeyUp = function (s, key) { println(s.Name + ' KeyUp ' + key.number); }; }\n"
+      "var g = new VCLGroupBox(f); g.setBounds(5, 5, 250, 150);\n"
+      "var p = new VCLPanel(g); p.setBounds(10, 20, 200, 100);\n"
+      "var e = new VCLEdit(p); e.Name = 'E'; e.setBounds(10, 10, 100, 21);\n"
+      "f.Name = 'F'; keys(f); keys(e);\n";
+  for (const bool preview : {false, true})
+    for (const KeyCase& k : keys) {
+      std::string expected;
+      auto heard = [&](const char* event, int n) {
+        if (preview) expected += "F " + std::string(event) + " " + std::to_string(n) + "\n";
+        expected += "E " + std::string(event) + " " + std::to_string(n) + "\n";
+      };
+      if (k.held) heard("KeyDown", k.held);
+      heard("KeyDown", k.code);
+      if (k.typed) heard("KeyPress", k.typed);
+      heard("KeyUp", k.code);
+      if (k.held) heard("KeyUp", k.held);
+      const std::string script = body + "f.KeyPreview = " + (preview ? "true" : "false") + ";";
+      const testing::VclRun run = RunVclScript(EventScript(script), {Focus("E"), KeyWith("E", k.key, k.mods)});
+      EXPECT_EQ(run.out, expected) << k.what << (preview ? " with KeyPreview" : "");
+    }
+}
+
+// A click goes to the control under the mouse, in its own coordinates: the form's mouse
+// events and onClick are for its own client area only. A status bar's onClick fires too.
+TEST_F(VclEvents, AClickReachesTheControlUnderTheMouseOnly) {
+  const std::string body =
+      "function mouse(c, name) {\n"
+      "  c.Name = name;\n"
+      "  c.onMouseDown = function (s, b, shift, x, y) { println(s.Name + ' MouseDown ' + b + ' ' + x + ',' + y); };\n"
+      "  c.onMouseUp = function (s, b, shift, x, y) { println(s.Name + ' MouseUp ' + b); };\n"
+      "  c.onClick = function (s) { println(s.Name + ' Click'); }; }\n"
+      "var l = new VCLLabel(f); l.AutoSize = false; l.setBounds(10, 10, 80, 20); l.Caption = 'label';\n"
+      "var p = new VCLPanel(f); p.setBounds(100, 10, 80, 40);\n"
+      "var g = new VCLGroupBox(f); g.setBounds(10, 60, 120, 60); g.Caption = 'box';\n"
+      "var sb = new VCLStatusBar(f); sb.panels.add().Text = 'status';\n"
+      "mouse(f, 'F'); mouse(l, 'L'); mouse(p, 'P'); mouse(g, 'G'); mouse(sb, 'SB');\n";
+  const EventCase cases[] = {
+      {"a label", body, {ClickAt("F", {20, 15})}, "L MouseDown mbLeft 10,5\nL Click\nL MouseUp mbLeft\n"},
+      {"a panel", body, {ClickAt("F", {120, 30})}, "P MouseDown mbLeft 20,20\nP Click\nP MouseUp mbLeft\n"},
+      {"a group box", body, {ClickAt("F", {20, 90})}, "G MouseDown mbLeft 10,30\nG Click\nG MouseUp mbLeft\n"},
+      {"a group box, right button", body, {ClickAt("F", {20, 90}, Qt::RightButton)},
+       "G MouseDown mbRight 10,30\nG MouseUp mbRight\n"},
+      {"a status bar", body, {ClickAt("F", {50, 165})}, "SB MouseDown mbLeft 50,11\nSB Click\nSB MouseUp mbLeft\n"},
+      {"the form's own client area", body, {ClickAt("F", {250, 100})},
+       "F MouseDown mbLeft 250,100\nF Click\nF MouseUp mbLeft\n"},
+  };
+  for (const EventCase& c : cases) {
+    const testing::VclRun run = RunVclScript(EventScript(c.body), c.steps);
+    EXPECT_EQ(run.out, c.expected) << c.what;
+  }
+}
+
+// The user of a modal form: a timer armed before the script runs takes the next step on each
+// tick while a modal form is up, so the steps act inside showModal's own loop. A form still up
+// long after the last step is closed, so a failing case cannot hang the test.
+class ModalUser {
+public:
+  explicit ModalUser(std::vector<DriverStep> steps) : steps_(std::move(steps)) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    timer_.start();
+  }
+
+private:
+  void tick() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (next_ < steps_.size()) steps_[next_++]();
+    else if (++idle_ > 250) modal->close();
+  }
+  std::vector<DriverStep> steps_;
+  size_t next_ = 0;
+  int idle_ = 0;
+  QTimer timer_;
+};
+
+// showModal ends as soon as the form's ModalResult is not 0, whoever sets it (a handler that
+// checks the input, a timer, the close box, a button's own ModalResult); "onCloseQuery" and
+// "onClose" may keep the form open, and "onClose" with caFree frees it by the time showModal
+// returns.
+TEST_F(VclEvents, ModalResultEndsShowModal) {
+  const std::string dialog =
+      "var d = new VCLForm(); d.Name = 'D';\n"
+      "var ok = new VCLButton(d); ok.Name = 'OK';\n"
+      "var input = new VCLEdit(d); input.Name = 'In'; input.Top = 40;\n"
+      "function report() {\n"
+      "  var result = d.showModal();\n"
+      "  println('showModal ' + result + ', ModalResult ' + d.ModalResult + ', visible ' + d.Visible); }\n";
+  const std::string closing = "d.onClose = function (s, action) { println('Close ' + action); };\n";
+  struct ModalCase {
+    const char* what;
+    std::string script;
+    std::vector<DriverStep> steps;
+    std::string expected;
+  };
+  const ModalCase cases[] = {
+      {"OK's onClick checks the input", dialog + closing +
+           "ok.onClick = function () { if (input.Text == '') println('empty'); else d.ModalResult = 1; };\nreport();",
+       {Click("OK"), Type("In", "x"), Click("OK")}, "empty\nClose caHide\nshowModal 1, ModalResult 1, visible false\n"},
+      {"a timer", dialog + closing +
+           "var t = new VCLTimer(); t.Interval = 10;\n"
+           "t.onTimer = function () { t.Enabled = false; d.ModalResult = 6; };\nreport();",
+       {}, "Close caHide\nshowModal 6, ModalResult 6, visible false\n"},
+      {"the close box", dialog + closing + "report();", {CloseBox("D")},
+       "Close caHide\nshowModal 2, ModalResult 2, visible false\n"},
+      {"a button's own ModalResult", dialog + closing + "ok.ModalResult = 7;\nreport();", {Click("OK")},
+       "Close caHide\nshowModal 7, ModalResult 7, visible false\n"},
+      {"onCloseQuery refusing once", dialog +
+           "var asked = 0;\n"
+           "d.onCloseQuery = function (s, canClose) { println('CloseQuery ' + d.ModalResult); canClose.bool = asked++ > 0; };\n"
+           "ok.onClick = function () { println('Click ' + d.ModalResult); d.ModalResult = 1; };\nreport();",
+       {Click("OK"), Click("OK")},
+       "Click 0\nCloseQuery 1\nClick 0\nCloseQuery 1\nshowModal 1, ModalResult 1, visible false\n"},
+      {"onClose answering caNone once", dialog +
+           "var closes = 0;\n"
+           "d.onClose = function (s, action) { println('Close ' + action); if (closes++ == 0) action.text = 'caNone'; };\n"
+           "ok.onClick = function () { d.ModalResult = 1; };\nreport();",
+       {Click("OK"), CloseBox("D")}, "Close caHide\nClose caHide\nshowModal 2, ModalResult 2, visible false\n"},
+      {"onClose answering caFree", dialog +
+           "d.onClose = function (s, action) { action.text = 'caFree'; };\n"
+           "ok.onClick = function () { d.ModalResult = 1; };\n"
+           "var result = d.showModal(); println('showModal ' + result);\n"
+           "d.show();",
+       {Click("OK")}, "showModal 1\nException: EVCLError(10) => TForm - VCL is null\n"},
+  };
+  for (const ModalCase& c : cases) {
+    ModalUser user(c.steps);
+    const testing::VclRun run = RunVclScript(c.script);
+    EXPECT_EQ(run.out, c.expected) << c.what;
   }
 }
 

@@ -447,6 +447,37 @@ eventLoop();
   EXPECT_EQ(w().ScriptEngine->Engine().Factory().ObjectCount(), 0u);
 }
 
+// A script's form stays where the script placed it (its Left and Top, setBounds, or the form's
+// description), as it does where no placement of the program's windows runs; a form the script
+// did not place opens where the program opens its windows, clear of the main window.
+TEST_F(ScriptWindowTest, ScriptFormsKeepThePlaceTheScriptGaveThem) {
+  struct Placement {
+    const char* what;
+    std::string code;
+  };
+  const Placement placed[] = {
+      {"Left and Top", "f.Left = 420; f.Top = 120;"},
+      {"setBounds", "f.setBounds(420, 120, 300, 200);"},
+      {"a description", "f.loadFromText(\"object Placed: TForm\\r\\n  Left = 420\\r\\n  Top = 120\\r\\nend\\r\\n\");"},
+  };
+  const auto shown_at = [&](const std::string& code) {
+    return run("var f = new VCLForm(); f.Width = 300; f.Height = 200;\n" + code + "\nf.show();\n"
+               "println(f.Left + ',' + f.Top);\n");
+  };
+  // Offscreen, the platform's own frame shifts a shown window a little.
+  const kgui::TApplication::FormPlacer placer = test_app().formPlacer();
+  test_app().setFormPlacer(nullptr);
+  const Lines kept = shown_at(placed[1].code);
+  test_app().setFormPlacer(placer);
+  for (const Placement& p : placed) EXPECT_EQ(shown_at(p.code), kept) << p.what;
+  const Lines unplaced = shown_at("");
+  ASSERT_EQ(unplaced.size(), 1u);
+  const size_t comma = unplaced[0].find(',');
+  ASSERT_NE(comma, std::string::npos);
+  const QRect frame(std::stoi(unplaced[0].substr(0, comma)), std::stoi(unplaced[0].substr(comma + 1)), 300, 200);
+  EXPECT_FALSE(frame.intersects(QRect(main().left(), main().top(), main().width(), main().height()))) << unplaced[0];
+}
+
 // A script that computes without end leaves the windows responsive: Stop is there while
 // it runs, and Escape in the script window ends it as an abort; the next run runs.
 TEST_F(ScriptWindowTest, EscapeStopsARunawayScript) {

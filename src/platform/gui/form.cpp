@@ -330,7 +330,7 @@ void TForm::placeOnFirstShow() {
   if (value == poMainFormCenter && main && main != this && main->widget()) area = main->widget()->frameGeometry();
   else if (value == poScreenCenter || value == poDesktopCenter || value == poMainFormCenter || value == poOwnerFormCenter)
     if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
-  if (value == poDesigned && app && app->formPlacer()) app->formPlacer()(*this);
+  if (value == poDesigned && !keep_placement_ && app && app->formPlacer()) app->formPlacer()(*this);
   if (area.isEmpty()) return;
   setBounds(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2, width(), height());
 }

@@ -73,6 +73,8 @@ public:
   // handler of the form may ask for it.
   void release();
   bool releasing() const { return releasing_; }
+  // The form stays where its maker placed it: its first showing leaves it to no placer.
+  void keepPlacement() { keep_placement_ = true; }
   // Prints the form's image on one page of the application's printer, at the printer's
   // resolution for the screen's 96 pixels an inch (smaller when the page is narrower).
   void print();
@@ -137,6 +139,7 @@ private:
   void placeOnFirstShow();
   void paintClient();
   bool placed_ = false;
+  bool keep_placement_ = false;
   bool releasing_ = false;
   bool* freed_flag_ = nullptr;  // set while showModal runs: told when the form is freed
   Canvas* paint_canvas_ = nullptr;

@@ -29,6 +29,8 @@ public:
   // the platform's, it is no published property, so the property names leave it out.
   bool GetValueImpl(const StrRef& name, Value& out, const Value* param) override;
   bool HasKey(const StrRef& name) override;
+  // A script that writes Left or Top places the form itself: the program's placement of
+  // new windows leaves it where the script put it.
   bool SetValueImpl(const StrRef& name, const Value& v, const Value* param) override;
   // Reads a form description into the native form (raw bytes in quotes as `raw` says),
   // then makes every named child a member; a bad description raises "EVCLError".

@@ -3,8 +3,11 @@
 // in vcl_form_text.cpp.
 #include "script/gui/vcl_controls.h"
 
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -72,10 +75,43 @@ void FShowModal(TJObject& self, TJValueList& params, Value& result) {
   result = Value::Integer(modal);
 }
 
+// Quits its loop when the window it watches is exposed.
+class ExposeWatch : public QObject {
+public:
+  explicit ExposeWatch(QEventLoop& loop) : loop_(loop) {}
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(target)->isExposed()) loop_.quit();
+    return false;
+  }
+
+private:
+  QEventLoop& loop_;
+};
+
+// A window manager frames a shown window a moment later, and until then the window's
+// client area is taken to lie at the frame's corner: the wait for the window to come on
+// the screen (a second at most) lets positions read right after show be the framed ones.
+void WaitUntilOnScreen(kgui::TForm& form) {
+  constexpr int kLimitMs = 1000;
+  QWindow* window = form.widget() ? form.widget()->windowHandle() : nullptr;
+  if (!window || window->isExposed() || QGuiApplication::platformName() != "xcb") return;
+  QEventLoop loop;
+  ExposeWatch watch(loop);  // leaves the window's filters when it goes
+  window->installEventFilter(&watch);
+  QTimer::singleShot(kLimitMs, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 void FShow(TJObject& self, TJValueList& params, Value& result) {
   auto& w = Self<TJVCLBaseForm>(self);
   auto& form = NativeOfSelf<kgui::TForm>(w, params);
-  VCLGuard(w, [&] { form.showForm(); });
+  Ref<TJObject> hold(&self);
+  VCLGuard(w, [&] {
+    form.showForm();
+    WaitUntilOnScreen(form);
+  });
+  // An error of a handler that ran meanwhile ends the run with its own report.
+  RaiseVCLPendingError();
   result = Value::Object(&self);
 }
 
@@ -224,7 +260,9 @@ bool TJVCLBaseForm::SetValueImpl(const StrRef& name, const Value& v, const Value
     form->setModalResult(ValueToInteger(v));
     return true;
   }
-  return TJVCLClass::SetValueImpl(name, v, param);
+  if (!TJVCLClass::SetValueImpl(name, v, param)) return false;
+  if (form && (kgui::sameText(name.view(), "Left") || kgui::sameText(name.view(), "Top"))) form->keepPlacement();
+  return true;
 }
 
 const VCLClassDef kVCLForm{.script_name = "VCLForm",

@@ -6,6 +6,7 @@
 #include "base/cp932.h"
 #include "base/text_file.h"
 #include "platform/classes/form_stream.h"
+#include "platform/classes/kept_props.h"
 #include "platform/gui/form.h"
 #include "platform/gui/stream_classes.h"
 #include "script/builtins/script_path.h"
@@ -20,6 +21,8 @@ void TJVCLBaseForm::ReadFromText(std::string_view text, kgui::RawText raw) {
   kgui::RegisterVCLStreamClasses();
   // The class library's message, raised again by the guard with the class name before it.
   const std::string error = kgui::readComponentText(form, text, raw);
+  // A description that gives the form's place keeps it there.
+  if (kgui::wasRead(form, "Left") || kgui::wasRead(form, "Top")) form.keepPlacement();
   RegisterChildren();
   if (!error.empty()) throw kgui::EPropertyError(error);
   // A form is created from its description: "onCreate" runs once the children are members.

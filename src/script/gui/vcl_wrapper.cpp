@@ -10,6 +10,7 @@
 #include "platform/classes/graphics.h"
 #include "platform/gui/control.h"
 #include "platform/gui/drag_drop.h"
+#include "platform/gui/form.h"
 #include "platform/gui/guard.h"
 #include "script/builtins/array_object.h"
 #include "script/core/engine_base.h"
@@ -364,6 +365,8 @@ void MHasParent(TJObject& self, TJValueList& params, Value& result) {
 void MSetBounds(TJObject& self, TJValueList& params, Value& result) {
   TJVCLControl& w = static_cast<TJVCLControl&>(self);
   w.CheckVCL(params, 4);
+  // A form the script places stays where the script put it.
+  if (auto* form = dynamic_cast<kgui::TForm*>(w.Control())) form->keepPlacement();
   VCLGuard(w, [&] {
     w.Control()->setBounds(ValueToInteger(params.GetValue(0)), ValueToInteger(params.GetValue(1)),
                            ValueToInteger(params.GetValue(2)), ValueToInteger(params.GetValue(3)));

@@ -7,22 +7,14 @@
 # Without xvfb-run or xdotool it ends with 77 (skipped), or 1 under CI=true.
 set -u
 . "$(dirname "$0")/xvfb_test.sh"
-runner=$2
-here=$(dirname "$0")
-work=$(mktemp -d)
-script_pid=""
-trap '[ -n "$script_pid" ] && kill "$script_pid" 2>/dev/null; rm -rf "$work"' EXIT
-
-"$runner" --timeout 60 "$here/key_form.js" >"$work/key.out" 2>"$work/key.err" &
-script_pid=$!
-wait_line "$work/key.out" ready 30 || fail "the script did not get ready"
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Kestrin key form\$" | head -n 1)
-[ -n "$window" ] || fail "no window \"Kestrin key form\""
+script_test "$2"
+start_script key_form
+find_window "Kestrin key form"
 timeout 10 xdotool windowfocus --sync "$window" || fail "the form did not take the focus"
 timeout 30 xdotool type --delay 50 "abcqd" || fail "xdotool type"
 timeout 10 xdotool key Return || fail "xdotool key"
 finish "$script_pid" "the script"
 script_pid=""
 expected=$(printf 'ready\nkey 97 a\nkey 98 b\nkey 99 c\nkey 122 z\nkey 100 d\nkey 13\ntext aXzd\nexit code: 0')
-[ "$(cat "$work/key.out")" = "$expected" ] || fail "the script heard other keys"
+[ "$(cat "$work/key_form.out")" = "$expected" ] || fail "the script heard other keys"
 echo "the key presses passed"

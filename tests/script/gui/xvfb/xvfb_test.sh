@@ -48,3 +48,28 @@ finish() {
   done
   wait "$1" || fail "$2 ended with code $?"
 }
+
+# script_test RUNNER: the runner start_script uses, a fresh folder $work for the outputs, and
+# at the end the script's process ended (when it still runs) and the folder removed.
+script_test() {
+  runner=$1
+  work=$(mktemp -d)
+  script_pid=""
+  trap '[ -n "$script_pid" ] && kill "$script_pid" 2>/dev/null; rm -rf "$work"' EXIT
+}
+
+# start_script NAME: runs NAME.js of this folder in the background (its output in
+# $work/NAME.out and .err, its process in $script_pid) and waits up to 30 s for its line
+# "ready".
+start_script() {
+  "$runner" --timeout 60 "$(dirname "$0")/$1.js" >"$work/$1.out" 2>"$work/$1.err" &
+  script_pid=$!
+  wait_line "$work/$1.out" ready 30 || fail "the script did not get ready"
+}
+
+# find_window TITLE: $window is the shown window of that title (waiting up to 30 s), or the
+# test fails.
+find_window() {
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
+  [ -n "$window" ] || fail "no window \"$1\""
+}

@@ -422,8 +422,8 @@ void TControl::notification(TComponent* c, Operation op) {
 
 namespace {
 
-// An input event as Qt offers it to the parent widgets: a key event as itself, a mouse event
-// as a copy with the same time stamp, button and place on the screen.
+// An input event as Qt offers it to the parent widgets: a key event as itself, a mouse or
+// wheel event as a copy with the same time stamp, button and place on the screen.
 struct InputMark {
   const QEvent* key_event = nullptr;
   QEvent::Type type = QEvent::None;
@@ -441,10 +441,10 @@ InputMark markOf(const QEvent* event) {
     m.key_event = event;
     m.timestamp = ke->timestamp();
     m.code = ke->key();
-  } else if (const auto* me = dynamic_cast<const QMouseEvent*>(event)) {
-    m.timestamp = me->timestamp();
-    m.code = me->button();
-    m.global = me->globalPosition();
+  } else if (const auto* pe = dynamic_cast<const QSinglePointEvent*>(event)) {
+    m.timestamp = pe->timestamp();
+    m.code = pe->button();
+    m.global = pe->globalPosition();
   }
   return m;
 }

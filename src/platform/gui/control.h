@@ -232,9 +232,9 @@ private:
   friend class TWinControl;
   friend class ControlFilter;
   bool mouseEvent(QEvent* event);
-  // Qt offers a key or mouse event that a widget left alone to each parent widget in turn;
-  // the platform gives it to one control only. True when a control inside this one had the
-  // event first; else this control is noted as the one that has it.
+  // Qt offers a key, mouse or wheel event that a widget left alone to each parent widget in
+  // turn; the platform gives it to one control only. True when a control inside this one had
+  // the event first; else this control is noted as the one that has it.
   bool offeredAgain(const QEvent* event);
   bool showActionHint(QHelpEvent* event);
   // A drag under way or waiting for its threshold: the mouse serves it.

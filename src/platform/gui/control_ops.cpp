@@ -163,20 +163,9 @@ bool TControl::doMouseWheel(TShiftState shift, int wheel_delta, TPoint mouse_pos
 }
 
 bool TControl::wheelEvent(QEvent* event) {
+  // The control under the mouse offers the wheel to its parents up to its form itself.
+  if (offeredAgain(event)) return false;
   auto* we = static_cast<QWheelEvent*>(event);
-  // Qt offers an event nobody took to each parent widget in turn, and the controls have
-  // seen it already, from the one under the mouse up to its form: an event seen last,
-  // arriving at a parent of the control that took it first, is that same event.
-  static const QEvent* last_event = nullptr;
-  static const TControl* last_origin = nullptr;
-  static std::weak_ptr<char> last_alive;
-  if (event == last_event && !last_alive.expired()) {
-    for (const TControl* c = last_origin->parent(); c; c = c->parent())
-      if (c == this) return false;
-  }
-  last_event = event;
-  last_origin = this;
-  last_alive = alive_;
   const TShiftState shift = shiftState(we->modifiers(), we->buttons());
   const QPoint g = we->globalPosition().toPoint();
   const int delta = we->angleDelta().y();

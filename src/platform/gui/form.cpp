@@ -453,6 +453,7 @@ bool TForm::dialogKey(QEvent* event) {
 int TForm::showModal() {
   QWidget* w = widget();
   modal_result_ = mrNone;
+  modal_aborted_ = false;
   if (w->isVisible()) w->hide();  // the modality of a shown window cannot change
   w->setWindowModality(Qt::ApplicationModal);
   showForm();
@@ -464,9 +465,9 @@ int TForm::showModal() {
   TApplication* app = TApplication::instance();
   for (;;) {
     while (!freed && modal_result_ == mrNone && !(app && app->terminated())) loop.exec();
-    // A result asks the form to close, which its close handlers may refuse; the
-    // application's end leaves the loop as it is.
-    if (freed || modal_result_ == mrNone || closeModal()) break;
+    // A result asks the form to close, which its close handlers may refuse; an abort and
+    // the application's end leave the loop as it is.
+    if (freed || modal_aborted_ || modal_result_ == mrNone || closeModal()) break;
   }
   if (freed) return mrCancel;
   freed_flag_ = nullptr;
@@ -487,6 +488,11 @@ void TForm::print() {
   if (image.width() * scale > p.pageWidth()) scale = p.pageWidth() / static_cast<double>(std::max(1, image.width()));
   p.painter().drawPixmap(QRectF(0, 0, image.width() * scale, image.height() * scale), image, QRectF(image.rect()));
   p.endDoc();
+}
+
+void TForm::abortModal() {
+  modal_aborted_ = true;
+  setModalResult(mrCancel);
 }
 
 void TForm::setModalResult(int result) {

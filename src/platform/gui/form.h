@@ -80,6 +80,9 @@ public:
   void print();
   // A result other than mrNone ends a running showModal.
   void setModalResult(int result);
+  // Ends a running showModal with mrCancel without asking the close handlers (an error
+  // ends the run that waits for the form).
+  void abortModal();
 
   TCloseEvent OnClose;
   TCloseQueryEvent OnCloseQuery;
@@ -141,6 +144,7 @@ private:
   bool placed_ = false;
   bool keep_placement_ = false;
   bool releasing_ = false;
+  bool modal_aborted_ = false;
   bool* freed_flag_ = nullptr;  // set while showModal runs: told when the form is freed
   Canvas* paint_canvas_ = nullptr;
 

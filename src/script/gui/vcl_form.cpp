@@ -32,7 +32,7 @@ std::vector<kgui::TForm*>& ModalForms() {
 }
 
 void EndModalOnError() {
-  if (!ModalForms().empty()) ModalForms().back()->setModalResult(kgui::mrCancel);
+  if (!ModalForms().empty()) ModalForms().back()->abortModal();
 }
 
 void Terminate(BaseEngine* engine) {

@@ -530,6 +530,10 @@ TEST_F(VclEvents, ModalResultEndsShowModal) {
            "var result = d.showModal(); println('showModal ' + result);\n"
            "d.show();",
        {Click("OK")}, "showModal 1\nException: EVCLError(10) => TForm - VCL is null\n"},
+      {"an error in a handler, onCloseQuery refusing", dialog +
+           "d.onCloseQuery = function (s, canClose) { canClose.bool = false; };\n"
+           "ok.onClick = function () { var s = new Strings(); println(s[3]); };\nreport();",
+       {Click("OK")}, "Exception: EIndexError(8) => 3\n"},
   };
   for (const ModalCase& c : cases) {
     ModalUser user(c.steps);

@@ -8,6 +8,7 @@
 #include "image/image_store.h"
 #include "model/parameter_table.h"
 #include "commands/parameter_io.h"
+#include "commands/peak_fitting_commands.h"
 #include "model/state.h"
 #include "ports/ports.h"
 
@@ -16,6 +17,7 @@ namespace kestrin {
 void show_pattern(const PatternShow& shown) {
   using P = IntegrationParams;
   const P& p = state().integration_params;
+  if (shown.ranges != PatternShow::Ranges::None) forget_fits_of_replaced_pattern();
   if (shown.ranges == PatternShow::Ranges::Angle) {
     const std::string begin = Format("%8.4f", {p.two_theta_begin}), end = Format("%8.4f", {p.two_theta_end});
     if (shown.main_window) {
@@ -60,6 +62,7 @@ RegionShown shown_region() {
   RegionShown r;
   r.region = checked_choice(*parameter_named("IntegrationMode"));
   r.angle_mode = checked_choice(*parameter_named("RectAngleMode")) == kAngleMode;
+  r.direction = checked_choice(*parameter_named("RectDirection"));
   r.sector_valid = check_sector_angles() == 0;
   r.division_valid = check_division_angle() == 0;
   r.division_too_small = division_angle_below_limit();

@@ -5,6 +5,8 @@
 // end, and a screenshot.
 #include <unistd.h>
 
+#include <csignal>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -326,6 +328,89 @@ TEST_F(ScriptWindowTest, EditsNotSavedAreAskedAboutBeforeLoadOrRecordReplacesThe
   EXPECT_EQ(asked(before), 1u);
   EXPECT_TRUE(state().macro.MacroRecording);
   w().pbtnScriptRecordStop->click();
+}
+
+// Text the user typed, or a script Stop Record made, that was not saved is asked about with
+// the same question before the program ends: the close box and File > Exit ask, No keeps
+// the program and the text. Load Script File asks about a recorded script too; Record Script
+// does not, as its stop puts every recorded line back. Saved text is not asked about. Yes
+// ends the program, and a close that SIGTERM asks for ends it without a question (both in
+// a fresh process, as quitting is permanent).
+TEST_F(ScriptWindowTest, TextNotSavedIsAskedAboutBeforeTheProgramEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  kgui::TMemo& source = *w().memScriptSource;
+  main().showForm();
+  auto type = [&] {
+    source.setCaretPos({0, 0});
+    QTest::keyClicks(source.widget(), "// mine");
+  };
+  auto asked = [this](size_t before) {
+    size_t n = 0;
+    for (size_t i = before; i < dialogs_.questions().size(); ++i)
+      n += dialogs_.questions()[i].text == scripting::kDiscardEditsQuestion;
+    return n;
+  };
+  type();
+  const Lines typed = source.lines()->toVector();
+  size_t before = dialogs_.questions().size();
+  dialogs_.answerModal(kgui::mrNo);
+  main().widget()->close();  // the close box
+  dialogs_.answerModal(kgui::mrNo);
+  click_menu("File", "Exit(&X)");
+  EXPECT_EQ(asked(before), 2u);
+  EXPECT_FALSE(test_app().terminated());
+  EXPECT_TRUE(main().visible());
+  EXPECT_EQ(source.lines()->toVector(), typed);
+  EXPECT_FALSE(fs::exists(settings_path()));  // the close went no further
+
+  source.setText(std::string(kNewKestrinLine));
+  w().pbtnScriptRecordStart->click();
+  static_cast<QRadioButton*>(main().rbtnRectangle->widget())->click();
+  w().pbtnScriptRecordStop->click();
+  const Lines recorded = source.lines()->toVector();
+  ASSERT_EQ(recorded.size(), 2u);
+  before = dialogs_.questions().size();
+  dialogs_.answerModal(kgui::mrNo);
+  w().pbtnScriptFileLoad->click();
+  dialogs_.answerModal(kgui::mrNo);
+  main().close();
+  EXPECT_EQ(dialogs_.questions().size(), before + 2);  // the two questions, no file dialog
+  EXPECT_EQ(asked(before), 2u);
+  EXPECT_FALSE(test_app().terminated());
+  EXPECT_EQ(source.lines()->toVector(), recorded);
+  w().pbtnScriptRecordStart->click();
+  w().pbtnScriptRecordStop->click();
+  EXPECT_EQ(asked(before), 2u);
+  ASSERT_TRUE(write_file_bytes(dir_.file("a.scr"), "println('a');\r\n"));
+  dialogs_.answerFile(dir_.file("macro.scr"));
+  w().pbtnScriptFileSave->click();
+  dialogs_.answerFile(dir_.file("a.scr"));
+  w().pbtnScriptFileLoad->click();
+  EXPECT_EQ(asked(before), 2u);
+  EXPECT_EQ(source.lines()->toVector(), Lines{"println('a');"});
+
+  EXPECT_EXIT(
+      {
+        ::alarm(120);
+        type();
+        const size_t at = dialogs_.questions().size();
+        dialogs_.answerModal(kgui::mrYes);
+        click_menu("File", "Exit(&X)");
+        const bool ok = test_app().terminated() && asked(at) == 1 && fs::exists(settings_path());
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        ::alarm(120);
+        type();
+        const size_t at = dialogs_.questions().size();
+        test_app().closeMainFormOnSignals();
+        ::raise(SIGTERM);
+        const int code = test_app().run();
+        std::_Exit(code == 0 && dialogs_.questions().size() == at && fs::exists(settings_path()) ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // The editor numbers its lines, and a script error puts the caret on the line it names.

@@ -17,7 +17,9 @@ namespace kestrin {
 void show_pattern(const PatternShow& shown) {
   using P = IntegrationParams;
   const P& p = state().integration_params;
-  if (shown.ranges != PatternShow::Ranges::None) forget_fits_of_replaced_pattern();
+  // A routine that cleared the fit count made a pattern the fits do not belong to: the graph
+  // no longer draws them, and the fit list lets them go too.
+  if (shown.ranges != PatternShow::Ranges::None && state().fit_tables.count == 0) forget_fits_of_replaced_pattern();
   if (shown.ranges == PatternShow::Ranges::Angle) {
     const std::string begin = Format("%8.4f", {p.two_theta_begin}), end = Format("%8.4f", {p.two_theta_end});
     if (shown.main_window) {

@@ -8,6 +8,7 @@
 #include "script/core/engine.h"
 #include "script/core/factory.h"
 #include "script/core/value_list.h"
+#include "script/objects/net/receive_budget.h"
 #include "script/objects/net/socket_errors.h"
 
 namespace kestrin::script {
@@ -73,9 +74,14 @@ void TRead(TJObject& self, TJValueList& params, Value& result) {
   result = Value::String(text.Take());
 }
 
+// The line as a whole comes within one time-out, as a protocol reply does, so a peer
+// trickling bytes still ends.
 void TReadln(TJObject& self, TJValueList&, Value& result) {
   std::string line;
-  Run(self, "readln", [&](TnSocket& s) { s.ReadLn(line); });
+  Run(self, "readln", [&](TnSocket& s) {
+    const ScopedReceiveDeadline deadline(s, ScopedReceiveDeadline::After(s.Timeout));
+    s.ReadLn(line);
+  });
   result = Value::String(StrRef(line));
 }
 

@@ -3,7 +3,6 @@
 #include "script/objects/net/http.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "base/convert.h"
 #include "base/cp932.h"
@@ -89,33 +88,6 @@ std::string encode_blanks(std::string text) {
   for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 3)) text.replace(at, 1, "%20");
   return text;
 }
-
-// The time a response body may take in all: the time-out, and one second more for every
-// kBodyBytesPerSecond bytes of its announced length, or of the bytes received when they are
-// more (a body without a length). A body arriving at least that fast on average is never
-// cut off, however large; one that trickles in ends. A time-out of 0 sets no bound.
-constexpr int64_t kBodyBytesPerSecond = 1024;
-
-class BodyTimeBudget {
-public:
-  using Clock = std::chrono::steady_clock;
-  BodyTimeBudget(int timeout_seconds, int64_t length)
-      : start_(Clock::now()), timeout_(timeout_seconds), length_(std::max<int64_t>(length, 0)) {}
-  void Received(size_t n) { received_ += static_cast<int64_t>(n); }
-  Clock::time_point Deadline() const {
-    if (timeout_ <= 0) return Clock::time_point::max();
-    const double seconds = timeout_ + static_cast<double>(std::max(length_, received_)) / kBodyBytesPerSecond;
-    if (seconds > 1e9) return Clock::time_point::max();  // beyond any transfer, and beyond the clock's range
-    return start_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  }
-  bool Expired() const { return Clock::now() >= Deadline(); }
-
-private:
-  Clock::time_point start_;
-  int timeout_;
-  int64_t length_;
-  int64_t received_ = 0;
-};
 
 // The URL without its fragment: "#..." names a place in the document and is never sent.
 std::string without_fragment(const std::string& url) { return url.substr(0, url.find('#')); }
@@ -273,15 +245,12 @@ void TnHTTP::ReadResponse() {
 
 // The header block gets one time-out in total and its size budget for any one line, so a
 // server trickling bytes or sending an endless line still ends within the budget.
-TnHTTP::HeaderBudget::HeaderBudget(TnHTTP& http) : http_(http) {
-  if (http.Timeout > 0) http.SetReceiveDeadline(Clock::now() + std::chrono::seconds(http.Timeout));
+TnHTTP::HeaderBudget::HeaderBudget(TnHTTP& http)
+    : http_(http), deadline_(http, ScopedReceiveDeadline::After(http.Timeout)) {
   http.SetLineLimit(kMaxHeaderBlockBytes, "header too long");
 }
 
-TnHTTP::HeaderBudget::~HeaderBudget() {
-  http_.ClearReceiveDeadline();
-  http_.SetLineLimit(kMaxLineBytes, "line too long");
-}
+TnHTTP::HeaderBudget::~HeaderBudget() { http_.SetLineLimit(kMaxLineBytes, "line too long"); }
 
 void TnHTTP::ParseResponseLine(const std::string& line) {
   if (line.starts_with("HTTP")) {
@@ -330,16 +299,14 @@ void TnHTTP::FinishResponse() {
   if (ReplyCode >= 400 && !status_unreadable_) throw EProtocolError("http", ReplyCode, ReplyText);
 }
 
+// The body as a whole gets its time budget, which grows with the bytes that arrive (never
+// with the length the server announces); each read keeps the time-out of its own too.
 void TnHTTP::ReadBody(TnStream& sink) {
-  // The body as a whole gets its time budget; each read keeps the time-out of its own too.
-  BodyTimeBudget budget(Timeout, content_length_.length());
-  struct ClearDeadline {
-    TnSocket& socket;
-    ~ClearDeadline() { socket.ClearReceiveDeadline(); }
-  } clear_deadline{*this};
+  TransferBudget budget(Timeout);
+  ScopedReceiveDeadline deadline(*this, budget.Deadline());
   while (!BodyFraming.Done()) {
     if (budget.Expired()) RaiseBodyTimeout();
-    SetReceiveDeadline(budget.Deadline());
+    deadline.Set(budget.Deadline());
     const int want = static_cast<int>(BodyFraming.ReadLimit(static_cast<size_t>(BufferSize)));
     // A sink in memory gives room at its end: the body is received and decoded there.
     char* room = sink.Room(static_cast<size_t>(want));
@@ -362,11 +329,7 @@ void TnHTTP::ReadBody(TnStream& sink) {
   }
 }
 
-void TnHTTP::RaiseBodyTimeout() {
-  TimedOut = true;
-  ReportFailure(net::WSAETIMEDOUT, "recv timeout");
-  throw ESocketTimeout("socket timeout");
-}
+void TnHTTP::RaiseBodyTimeout() { RaiseReceiveTimeout(); }
 
 // A 307 or 308 keeps the method and the body; to another origin the body does not go, so
 // such a redirect is not followed: the request ends with it, and the script may follow it.

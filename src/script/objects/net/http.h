@@ -11,6 +11,7 @@
 
 #include "platform/net/http_body.h"
 #include "script/objects/net/http_headers.h"
+#include "script/objects/net/receive_budget.h"
 #include "script/objects/net/socket.h"
 #include "script/objects/net/url_info.h"
 
@@ -86,7 +87,7 @@ protected:
   // EProtocolError for a status of 400 or more.
   void FinishResponse();
   // Reads the rest of the body through `framing` into `sink`, within the body's time
-  // budget (the time-out plus a second for every 1024 bytes announced or received).
+  // budget (the time-out plus a second for every 1024 bytes received).
   void ReadBody(TnStream& sink);
   // The body outlived its budget: the client's time-out error.
   virtual void RaiseBodyTimeout();
@@ -106,6 +107,7 @@ private:
 
   private:
     TnHTTP& http_;
+    ScopedReceiveDeadline deadline_;
   };
   enum class Kind { Get, Head, Post };
   // The redirect loop around SendRequest and ReadResponse; `read_body` takes the final

@@ -153,6 +153,8 @@ protected:
   // OnError; the caller raises.
   void ReportFailure(int code, const std::string& err_text);
   void FireError(int code);
+  // A receive that ran out of its time: TimedOut, the failure reported, ESocketTimeout.
+  [[noreturn]] void RaiseReceiveTimeout();
 
 private:
   enum class WaitResult { Ready, TimedOut, Failed };
@@ -161,6 +163,7 @@ private:
   // WaitReady; a time-out or failure is reported and raised (ESocketTimeout with
   // `timeout_message`, ESocketError).
   void WaitOrRaise(int sock, short events, const char* timeout_status, const char* timeout_message);
+  [[noreturn]] void RaiseTimeout(const char* status, const char* message);
   int ReceiveOnce(int& sock, void* buf, int len, bool peek);
   void SendChunk(int& sock, const char* data, int len);
   void SendAll(int& sock, const char* data, int len);

@@ -50,14 +50,20 @@ void TnSocket::WaitOrRaise(int sock, short events, const char* timeout_status, c
     case WaitResult::Ready:
       return;
     case WaitResult::TimedOut:
-      TimedOut = true;
-      ReportFailure(net::WSAETIMEDOUT, timeout_status);
-      throw ESocketTimeout(timeout_message);
+      RaiseTimeout(timeout_status, timeout_message);
     case WaitResult::Failed:
       ReportFailure(error, "socket error");
       throw ESocketError(error);
   }
 }
+
+void TnSocket::RaiseTimeout(const char* status, const char* message) {
+  TimedOut = true;
+  ReportFailure(net::WSAETIMEDOUT, status);
+  throw ESocketTimeout(message);
+}
+
+void TnSocket::RaiseReceiveTimeout() { RaiseTimeout("recv timeout", "socket timeout"); }
 
 // The receive common to RecvBuffer and PeekBuffer: the wait, one recv, and a peer close
 // turned into a closed handle and the result 0.

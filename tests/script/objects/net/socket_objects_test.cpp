@@ -2,7 +2,10 @@
 // route server on loopback, and a TCPSocket that talks to itself.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "base/text_file.h"
@@ -250,6 +253,34 @@ TEST(SocketObjects, TcpSocketTalksToItself) {
             "stdin: ESocketError\n"
             "unknown: ESocketError\n"
             "cancelled: ESocketError 1\n");
+}
+
+// readln has the time-out for the whole line, as a protocol reply has: a peer trickling a
+// byte at a time within each read's time-out still ends there, while a line that comes
+// within it, however slowly, is read.
+TEST(SocketObjects, TcpSocketReadlnEndsWithinItsTimeout) {
+  const struct {
+    const char* name;
+    std::function<void(test::ScriptedPeer&)> script;
+    const char* output;
+  } cases[] = {
+      {"a byte every 200 ms", [](test::ScriptedPeer& p) { p.SendRepeatedly("x", 200, 100); },
+       "error: Exception: ESocketError(1) => TCPSocket.readln error\n"},
+      {"a line in two pieces", [](test::ScriptedPeer& p) { p.Send("ab").Pause(600).Send("cd\r\nnext\r\n"); },
+       "abcd\nnext\n"},
+  };
+  for (const auto& c : cases) {
+    test::ScriptedPeer peer;
+    c.script(peer);
+    peer.Start();
+    ScriptRunner runner;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(runner.Run("var t = new TCPSocket(); t.host = \"127.0.0.1\"; t.port = " + std::to_string(peer.port()) +
+                         "; t.timeout = 1; t.connect(); println(t.readln()); println(t.readln());"),
+              c.output)
+        << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1) + test::kLoadSlack) << c.name;
+  }
 }
 
 TEST(SocketObjects, HtmlParserItemsAreTags) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "script/builtins/script_path.h"
 #include "script/core/engine.h"
 #include "script/core/factory.h"
 #include "script/core/value_list.h"
@@ -109,7 +110,7 @@ void TSendFile(TJObject& self, TJValueList& params, Value& result) {
   Run(self, "sendFile", [&](TnSocket& s) {
     const std::string name = ArgText(params, 0);
     TSafeFileStream probe;
-    if (!probe.Open(name, fmOpenRead | fmShareDenyWrite, false)) throw ELocalError("cannot open " + name);
+    if (!probe.Open(ScriptPathToOs(name), fmOpenRead | fmShareDenyWrite, false)) throw ELocalError("cannot open " + name);
     probe.Close(false);
     s.SendFile(name);
   });

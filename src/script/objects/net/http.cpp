@@ -9,7 +9,7 @@
 #include "base/paths.h"
 #include "base/text_file.h"
 #include "base/url_coding.h"
-#include "platform/net/wsa_errors.h"
+#include "script/builtins/script_path.h"
 #include "script/core/script_string.h"
 #include "script/objects/net/socket_errors.h"
 #include "script/objects/net/status_texts.h"
@@ -425,7 +425,7 @@ void TnHTTP::Get(const std::string& url, TnStream& sink) {
 // once complete; before one (or once the request has closed its connection), everything
 // until the close does.
 void TnHTTP::CaptureFile(const std::string& file_name) {
-  TnReplacingFileStream file(file_name);
+  TnReplacingFileStream file(ScriptPathToOs(file_name));
   if (body_follows_ && Connected) ReadBody(file);
   else CaptureRest(file);
   file.Commit();
@@ -435,7 +435,7 @@ void TnHTTP::CaptureRest(TnStream& sink) { ReceiveToStream(Socket, sink, 0, -1);
 
 void TnHTTP::GetFile(const std::string& url, const std::string& file_name) {
   Request(Kind::Get, url, std::string(), [&] {
-    TnReplacingFileStream sink(file_name);
+    TnReplacingFileStream sink(ScriptPathToOs(file_name));
     ReadBody(sink);
     sink.Commit();
   });

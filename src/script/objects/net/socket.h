@@ -1,7 +1,9 @@
 // TnSocket: the blocking TCP socket every network client stands on. It resolves and
 // connects, listens and accepts, sends and receives with a time-out counted in one-second
 // waits (with OnIdle between them), reads protocol lines, reports each step as a levelled
-// status line, and raises the EnSocket family on failure.
+// status line, and raises the EnSocket family on failure. Local file names (of the clients
+// built on it too) are script paths, opened by the one script path rule, so a transfer
+// reads and writes the file a script names.
 #pragma once
 
 #include <chrono>

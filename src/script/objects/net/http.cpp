@@ -155,6 +155,8 @@ void TnHTTP::CheckRequestHead(const TUrlInfo& info, const std::string& method) c
   });
   // "http://a:1\\@b/" names host a for some readers and b for others: neither is guessed.
   if (info.Path.starts_with('\\')) throw ELocalError("backslash after the host in the URL");
+  // A port such as "+8080" or " 8080" reads as a number, but is not one as written.
+  if (!PortWrittenAsDigits(info.Url)) throw ELocalError("invalid port in the URL");
 }
 
 std::string TnHTTP::RequestPath(const TUrlInfo& info) const {
@@ -177,6 +179,9 @@ bool TnHTTP::IsProxyAuthorizationLine(const std::string& line) {
 void TnHTTP::SendRequest(const std::string& url, const std::string& method_in, const std::string& body) {
   std::string method = method_in;
   const TUrlInfo info = PrepareRequest(url, method, body);
+  // This client speaks no TLS: an https URL would put the request and its credentials on
+  // the wire in clear. The HTTPS client is there for it.
+  if (info.Protocol == "https") throw ELocalError("an https URL needs the HTTPS object");
   const std::string path = RequestPath(info);
   std::string target, host, port;
   if (!Proxy.empty()) {
@@ -212,6 +217,10 @@ void TnHTTP::SendRequest(const std::string& url, const std::string& method_in, c
 
 void TnHTTP::StartResponse() {
   Status(2, [] { return "rtn>" + T().reading_response; });
+  ResetResponse();
+}
+
+void TnHTTP::ResetResponse() {
   ResponseHeader.Clear();
   Location.clear();
   ResponseText.clear();
@@ -220,27 +229,46 @@ void TnHTTP::StartResponse() {
   ContentFileName.clear();
   content_length_ = net::ContentLengthField();
   chunked_ = false;
+  status_seen_ = false;
   status_unreadable_ = false;
 }
 
+// Interim (1xx) responses before the final one are read past, as curl does; their bytes
+// count against the one size budget of the header block.
 void TnHTTP::ReadResponse() {
   StartResponse();
   {
     HeaderBudget budget(*this);
+    size_t interim_bytes = 0;
     for (;;) {
-      std::string line;
-      ReadReply(line);
-      if (line.empty()) break;
-      if (ResponseText.size() + line.size() + 2 > kMaxHeaderBlockBytes) throw ELocalError("header too long");
-      ResponseText += line + "\r\n";
-      LastReply = ResponseText;
-      ParseResponseLine(line);
+      ReadHeaderBlock(interim_bytes);
+      if (!IsInterimResponse()) break;
+      interim_bytes += ResponseText.size();
+      ResetResponse();
       if (IsDisconnected(Socket)) break;
     }
   }
   if (ResponseText.empty()) throw ELocalError("no response");
   BodyFraming = net::HttpBodyDecoder::ForResponse(RequestMethod == "HEAD", ReplyCode, chunked_, content_length_.length());
   FinishResponse();
+}
+
+void TnHTTP::ReadHeaderBlock(size_t bytes_before) {
+  for (;;) {
+    std::string line;
+    ReadReply(line);
+    if (line.empty()) break;
+    if (bytes_before + ResponseText.size() + line.size() + 2 > kMaxHeaderBlockBytes) throw ELocalError("header too long");
+    ResponseText += line + "\r\n";
+    LastReply = ResponseText;
+    ParseResponseLine(line);
+    if (IsDisconnected(Socket)) break;
+  }
+}
+
+// 101 Switching Protocols is final: the connection speaks something else after it.
+bool TnHTTP::IsInterimResponse() const {
+  return status_seen_ && !status_unreadable_ && ReplyCode >= 100 && ReplyCode <= 199 && ReplyCode != 101;
 }
 
 // The header block gets one time-out in total and its size budget for any one line, so a
@@ -258,6 +286,7 @@ void TnHTTP::ParseResponseLine(const std::string& line) {
     const std::string rest = blank == std::string::npos ? std::string() : line.substr(blank + 1);
     const size_t next = rest.find(' ');
     const auto code = TryStrToInt(rest.substr(0, next));
+    status_seen_ = true;
     status_unreadable_ = !code;
     ReplyCode = code.value_or(999);
     ReplyText = next == std::string::npos ? std::string() : rest.substr(next + 1);
@@ -284,6 +313,8 @@ void TnHTTP::ParseResponseLine(const std::string& line) {
 }
 
 void TnHTTP::FinishResponse() {
+  // Lines without a status line are no HTTP response, whatever code a success would show.
+  if (!status_seen_) throw ELocalError("no status line in the response");
   body_follows_ = true;
   if (OnResponseHeader) OnResponseHeader(*this, CurrentURL, Proxy, ReplyText, Location, ReplyCode, ResponseHeader);
   if (ResponseHeader.HasHeader("content-location"))

@@ -5,6 +5,7 @@
 
 #include "base/text_file.h"
 #include "script/builtins/array_object.h"
+#include "script/builtins/script_path.h"
 #include "script/core/engine.h"
 #include "script/core/factory.h"
 #include "script/core/value_list.h"
@@ -37,7 +38,7 @@ void PParse(TJObject& self, TJValueList& params, Value& result) {
 void PParseFile(TJObject& self, TJValueList& params, Value& result) {
   result = Value::Object(&self);
   std::string text;
-  if (params.GetCount() > 0 && read_file_bytes(ArgText(params, 0), text)) ParserOf(self).Parse(text);
+  if (params.GetCount() > 0 && read_file_bytes(ScriptPathToOs(ArgText(params, 0)), text)) ParserOf(self).Parse(text);
 }
 
 void PClear(TJObject& self, TJValueList&, Value& result) {

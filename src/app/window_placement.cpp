@@ -163,6 +163,13 @@ QWidget* shown_widget(const kgui::TForm* form) {
   return w && w->isVisible() ? w : nullptr;
 }
 
+// The program's own windows, as place_windows placed them at start (compared, never used): only
+// they keep clear of the other windows shown; a script's forms open as they always did.
+std::vector<const kgui::TForm*>& program_windows() {
+  static std::vector<const kgui::TForm*> forms;
+  return forms;
+}
+
 }  // namespace
 
 QSize fit_on_screen(QSize size, const QRect& screen) {
@@ -268,7 +275,9 @@ KeepClear windows_to_keep_clear(const kgui::TForm& form) {
   }
   const kgui::TForm* owner = window_it_belongs_to(form);
   if (owner && shown_widget(owner)) keep.must.push_back(frame_of(*owner));
-  for (int i = 0; i < app->componentCount(); ++i) {
+  const std::vector<const kgui::TForm*>& own = program_windows();
+  const bool program_window = std::find(own.begin(), own.end(), &form) != own.end();
+  for (int i = 0; program_window && i < app->componentCount(); ++i) {
     const auto* other = dynamic_cast<const kgui::TForm*>(app->components(i));
     if (!other || other == &form || other == main || other == image || other == owner || !shown_widget(other))
       continue;
@@ -281,20 +290,22 @@ KeepClear windows_to_keep_clear(const kgui::TForm& form) {
 
 void move_clear_of(kgui::TForm& form, const KeepClear& keep, int cascade) {
   const QRect screen = available_screen();
-  const QRect own = frame_of(form);
-  std::vector<QRect> all = keep.must;
-  all.insert(all.end(), keep.rather.begin(), keep.rather.end());
+  QRect own = frame_of(form);
   // Sized only on a screen where a window manager frames the windows: without one (offscreen)
   // the screen is nominal.
   const bool framed = drawn_frame().has_value();
+  const auto resize = [&form, &own](int left, int top, QSize size) {
+    form.setBounds(left, top, form.width() - (own.width() - size.width()), form.height() - (own.height() - size.height()));
+    own = QRect(left, top, size.width(), size.height());
+  };
+  if (framed && fit_on_screen(own.size(), screen) != own.size())
+    resize(form.left(), form.top(), fit_on_screen(own.size(), screen));
+  std::vector<QRect> all = keep.must;
+  all.insert(all.end(), keep.rather.begin(), keep.rather.end());
   if (fits(own, all, screen)) return;
   const QRect at = clear_frame(own.size(), framed ? smallest_frame(form, own.size()) : own.size(), keep, screen,
                                cascade);
-  if (framed && at.size() != own.size())
-    form.setBounds(at.left(), at.top(), form.width() - (own.width() - at.width()),
-                   form.height() - (own.height() - at.height()));
-  else
-    form.setBounds(at.left(), at.top(), form.width(), form.height());
+  resize(at.left(), at.top(), framed ? at.size() : own.size());
 }
 
 void move_clear_of(kgui::TForm& form, const std::vector<QRect>& keep_clear, int cascade) {
@@ -302,6 +313,7 @@ void move_clear_of(kgui::TForm& form, const std::vector<QRect>& keep_clear, int 
 }
 
 void place_windows(const std::vector<kgui::TForm*>& forms, kgui::TForm& image_window) {
+  program_windows().assign(forms.begin(), forms.end());
   int cascade = 0;
   move_clear_of(image_window, windows_to_keep_clear(image_window));
   for (kgui::TForm* f : forms) {

@@ -59,9 +59,10 @@ QRect frame_of(const kgui::TForm& form);
 // whole-image navigator); none for the others.
 const kgui::TForm* window_it_belongs_to(const kgui::TForm& form);
 // What a window's first opening keeps clear of: nothing for the main window; the main window
-// (and, rather, the other shown windows) for the image window; for the others the main window,
-// the image window's controls and title bar, the window it belongs to and the windows shown that
-// belong to it too, and, rather, the other shown windows and the rest of the image window.
+// (and, rather, the program's other shown windows) for the image window; for the others the
+// main window, the image window's controls and title bar, the window it belongs to and the
+// windows shown that belong to it too, and, rather, the program's other shown windows (for the
+// program's own windows) and the rest of the image window.
 KeepClear windows_to_keep_clear(const kgui::TForm& form);
 
 // Moves `form` where it lies on the screen and covers none of `keep`, unless it already does;
@@ -70,8 +71,8 @@ KeepClear windows_to_keep_clear(const kgui::TForm& form);
 void move_clear_of(kgui::TForm& form, const KeepClear& keep, int cascade = 0);
 void move_clear_of(kgui::TForm& form, const std::vector<QRect>& keep_clear, int cascade = 0);
 
-// The first placement of the windows after the main window: the image window beside it,
-// every other window in a cascade clear of both.
+// The first placement of the program's windows after the main window: the image window beside
+// it, every other window in a cascade clear of both.
 void place_windows(const std::vector<kgui::TForm*>& forms, kgui::TForm& image_window);
 // A window's first opening, with the frames the window manager draws and where the main and
 // image windows (and the others shown) are by then: installed as the application's form placer.

@@ -135,7 +135,9 @@ void expect_whole_and_apart(const kgui::TWinControl& parent, const kgui::TForm& 
   }
   for (const kgui::TControl* c : apart)
     for (const kgui::TControl* other : apart)
-      if (other != c) EXPECT_FALSE(in_window(*c, form).intersects(in_window(*other, form))) << c->name() << " " << other->name();
+      if (other != c) {
+        EXPECT_FALSE(in_window(*c, form).intersects(in_window(*other, form))) << c->name() << " " << other->name();
+      }
 }
 
 // A background window narrower or shorter than it was built puts its button panel under a

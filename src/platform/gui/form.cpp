@@ -60,19 +60,6 @@ const ClassInfo& controlScrollBarInfo() {
   return info;
 }
 
-PropertyInfo scrollBarProp(std::string name, TPersistent* (TForm::*get)() const) {
-  PropertyInfo p;
-  p.name = std::move(name);
-  p.kind = PropKind::Class;
-  p.class_type = &controlScrollBarInfo;
-  p.get = [get](const TPersistent& o) { return PropValue((static_cast<const TForm&>(o).*get)()); };
-  p.set = [get](TPersistent& o, const PropValue& v) {
-    auto* src = std::get_if<TPersistent*>(&v);
-    if (src && *src) (static_cast<TForm&>(o).*get)()->assign(**src);
-  };
-  return p;
-}
-
 // The window's opacity: AlphaBlendValue (0..255) while AlphaBlend is set.
 void applyAlphaBlend(TPersistent& o, int64_t) {
   auto& form = static_cast<TForm&>(o);
@@ -177,7 +164,8 @@ const ClassInfo& TForm::staticClassInfo() {
        keptProp("AutoSize", PropKind::Enumeration, &booleanType()),
        keptProp("DefaultMonitor", PropKind::Enumeration, &defaultMonitorType(), nullptr, PropValue(int64_t{3})),
        keptProp("HelpFile", PropKind::String, nullptr, nullptr, PropValue(std::string())),
-       scrollBarProp("HorzScrollBar", &T::horzScrollBar), scrollBarProp("VertScrollBar", &T::vertScrollBar),
+       keptObjectProp("HorzScrollBar", &controlScrollBarInfo, &T::horzScrollBar),
+       keptObjectProp("VertScrollBar", &controlScrollBarInfo, &T::vertScrollBar),
        // Settings that act: the form's key handlers see its controls' keys first (KeyPreview);
        // the window stays on top (FormStyle) or is translucent (AlphaBlend).
        keptProp("KeyPreview", PropKind::Enumeration, &booleanType()),
@@ -189,11 +177,12 @@ const ClassInfo& TForm::staticClassInfo() {
        eventProp<T>("OnClose", &T::OnClose), eventProp<T>("OnCloseQuery", &T::OnCloseQuery),
        eventProp<TControl>("OnConstrainedResize", &TControl::OnConstrainedResize),
        eventProp<T>("OnCreate", &T::OnCreate), eventProp<T>("OnDeactivate", &T::OnDeactivate),
-       eventProp<T>("OnDestroy", &T::OnDestroy), eventProp<T>("OnHelp", &T::OnHelp),
+       eventProp<T>("OnDestroy", &T::OnDestroy), keptEventProp("OnEndDock"), keptEventProp("OnGetSiteInfo"),
+       eventProp<T>("OnHelp", &T::OnHelp),
        eventProp<T>("OnHide", &T::OnHide), eventProp<TControl>("OnMouseWheel", &TControl::OnMouseWheel),
        eventProp<TControl>("OnMouseWheelDown", &TControl::OnMouseWheelDown),
        eventProp<TControl>("OnMouseWheelUp", &TControl::OnMouseWheelUp), eventProp<T>("OnPaint", &T::OnPaint),
-       eventProp<T>("OnShow", &T::OnShow)});
+       eventProp<T>("OnShow", &T::OnShow), keptEventProp("OnUnDock")});
   return info;
 }
 

@@ -105,8 +105,10 @@ const ClassInfo& TComboBox::staticClassInfo() {
                     if (sorted) static_cast<T&>(o).sortItems();
                   }),
        strProp<T>("Text", &T::text, &T::setText),
+       // Kept only: the edit completes typed text from the items as Qt's combo boxes do.
+       keptProp("AutoComplete", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
        eventProp<T>("OnChange", &T::OnChange),
-       eventProp<T>("OnDropDown", &T::OnDropDown)});
+       eventProp<T>("OnDropDown", &T::OnDropDown), keptEventProp("OnEndDock")});
   return info;
 }
 
@@ -241,7 +243,8 @@ const ClassInfo& TListBox::staticClassInfo() {
                   [](TPersistent& o, int64_t sorted) {
                     if (sorted) static_cast<T&>(o).sortItems();
                   }),
-       keptProp("Style", PropKind::Enumeration, &listBoxStyleType()), keptProp("TabWidth", PropKind::Integer)});
+       keptProp("Style", PropKind::Enumeration, &listBoxStyleType()), keptProp("TabWidth", PropKind::Integer),
+       keptEventProp("OnEndDock")});
   return info;
 }
 
@@ -351,6 +354,8 @@ const ClassInfo& TCheckListBox::staticClassInfo() {
   using T = TCheckListBox;
   static const ClassInfo info("TCheckListBox", &TListBox::staticClassInfo(),
                               {boolProp<T>("AllowGrayed", &T::allowGrayed, &T::setAllowGrayed, false),
+                               keptProp("Flat", PropKind::Enumeration, &booleanType(), nullptr,
+                                        PropValue(int64_t{1})),
                                eventProp<T>("OnClickCheck", &T::OnClickCheck)});
   return info;
 }
@@ -573,7 +578,7 @@ const ClassInfo& TMemo::staticClassInfo() {
        actingProp(keptProp("WantTabs", PropKind::Enumeration, &booleanType()),
                   [](TPersistent& o, int64_t want) { memoWidget(o)->setTabChangesFocus(want == 0); }),
        boolProp<T>("WordWrap", &T::wordWrap, &T::setWordWrap, true),
-       eventProp<T>("OnChange", &T::OnChange)});
+       eventProp<T>("OnChange", &T::OnChange), keptEventProp("OnEndDock")});
   return info;
 }
 
@@ -777,7 +782,7 @@ const ClassInfo& TProgressBar::staticClassInfo() {
                     static_cast<QProgressBar*>(static_cast<T&>(o).widget())
                         ->setOrientation(v == pbVertical ? Qt::Vertical : Qt::Horizontal);
                   }),
-       keptProp("Smooth", PropKind::Enumeration, &booleanType())});
+       keptProp("Smooth", PropKind::Enumeration, &booleanType()), keptEventProp("OnEndDock")});
   return info;
 }
 
@@ -844,6 +849,11 @@ const ClassInfo& TSpinEdit::staticClassInfo() {
        ordProp<T, int>("MaxValue", PropKind::Integer, &T::maxValue, &T::setMaxValue, nullptr, 0),
        ordProp<T, int>("MinValue", PropKind::Integer, &T::minValue, &T::setMinValue, nullptr, 0),
        ordProp<T, int>("Value", PropKind::Integer, &T::value, &T::setValue, nullptr, 0),
+       // EditorEnabled = False: the value changes by the arrows only, never by typing.
+       actingProp(keptProp("EditorEnabled", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
+                  [](TPersistent& o, int64_t enabled) {
+                    if (auto* edit = static_cast<T&>(o).widget()->findChild<QLineEdit*>()) edit->setReadOnly(!enabled);
+                  }),
        eventProp<T>("OnChange", &T::OnChange)});
   return info;
 }

@@ -77,10 +77,15 @@ void TCustomTabControl::setTabPosition(int position) {
 
 std::vector<PropertyInfo> TCustomTabControl::tabRowProps() {
   using T = TCustomTabControl;
-  return {keptProp("MultiLine", PropKind::Enumeration, &booleanType()),
+  return {keptProp("HotTrack", PropKind::Enumeration, &booleanType()),
+          keptProp("MultiLine", PropKind::Enumeration, &booleanType()),
           keptProp("Style", PropKind::Enumeration, &tabStyleType()),
           ordProp<T, int>("TabPosition", PropKind::Enumeration, &T::tabPosition, &T::setTabPosition,
-                          &tabPositionType(), tpTop)};
+                          &tabPositionType(), tpTop),
+          keptProp("TabWidth", PropKind::Integer),
+          keptEventProp("OnEndDock"),
+          keptEventProp("OnGetSiteInfo"),
+          keptEventProp("OnUnDock")};
 }
 
 void TCustomTabControl::applyFont() {
@@ -240,6 +245,7 @@ const ClassInfo& TTabSheet::staticClassInfo() {
                   [](TPersistent& o, int64_t) {
                     if (TPageControl* pc = static_cast<T&>(o).pageControl()) pc->updateTabImages();
                   }),
+       keptProp("Highlighted", PropKind::Enumeration, &booleanType()),
        ordProp<T, int>("PageIndex", PropKind::Integer, &T::pageIndex, &T::setPageIndex),
        boolProp<T>("TabVisible", &T::tabVisible, &T::setTabVisible, true), eventProp<T>("OnHide", &T::OnHide),
        eventProp<T>("OnShow", &T::OnShow)});

@@ -68,7 +68,8 @@ protected:
   bool handleEvent(QObject* target, QEvent* event) override;
   void applyFont() override;
 
-  // The designer's settings of the tab row, to the class tables of both controls.
+  // The designer's settings of the tab row and the docking events, to the class tables of
+  // both controls.
   static std::vector<PropertyInfo> tabRowProps();
 
 private:

@@ -83,6 +83,15 @@ DriverStep ClickChild(const char* name, const char* child) {
     QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
   };
 }
+// A short cut pressed on the named control, in its window made the active one.
+DriverStep ShortCutKey(const char* name, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  return [name, key, modifiers] {
+    QWidget* w = Widget(name);
+    if (!w) return;
+    QApplication::setActiveWindow(w->window());
+    QTest::keyClick(w, key, modifiers);
+  };
+}
 // The hint the user asks for by resting the mouse on the control.
 DriverStep Hint(const char* name) {
   return [name] {
@@ -225,6 +234,13 @@ TEST_F(VclEvents, TheUsersActionsFireInThePlatformsOrder) {
        "var b = new VCLButton(f); b.Name = 'B'; b.onClick = function () { println('Click'); };\n"
        "b.action = a;",
        {Click("B")}, "Execute\n"},
+      {"a description's action run by its button and by its short cut",
+       "f.loadFromText(\"object F: TForm\\n  object B: TButton\\n    Action = A\\n"
+       "    OnClick = BClick\\n  end\\n  object L: TActionList\\n    object A: TAction\\n"
+       "      Caption = 'Open'\\n      ShortCut = 16463\\n    end\\n  end\\nend\\n\");\n"
+       "f.A.onExecute = function (s) { println('Execute ' + s.Caption + ' ' + f.B.Caption); };\n"
+       "f.B.onClick = function () { println('Click'); };",
+       {Click("B"), ShortCutKey("B", Qt::Key_O, Qt::ControlModifier)}, "Execute Open Open\nExecute Open Open\n"},
       {"a tab click on a page control",
        "var pc = new VCLPageControl(f); pc.Name = 'PC';\n"
        "var a = new VCLTabSheet(pc); a.Caption = 'One'; var b = new VCLTabSheet(pc); b.Caption = 'Two';\n"

@@ -76,15 +76,28 @@ void keep_owner_and_mode(int fd, const struct stat& st) {
   ::fchmod(fd, st.st_mode & 07777);
 }
 
+bool stat_folder_of(const std::string& path, struct stat& st) {
+  const std::string folder = folder_of(path);
+  return ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0;
+}
+
 // The kernel's rule for protected symbolic links: a link in a sticky folder everyone may
 // write is followed only when it belongs to the folder's owner or to the user writing.
 bool may_follow(const std::string& link) {
   struct stat link_st {}, folder_st {};
   if (::lstat(link.c_str(), &link_st) != 0 || !S_ISLNK(link_st.st_mode)) return true;
-  const std::string folder = folder_of(link);
-  if (::stat(folder.empty() ? "." : folder.c_str(), &folder_st) != 0) return true;
+  if (!stat_folder_of(link, folder_st)) return true;
   const bool shared = (folder_st.st_mode & S_ISVTX) && (folder_st.st_mode & S_IWOTH);
   return !shared || link_st.st_uid == folder_st.st_uid || link_st.st_uid == ::geteuid();
+}
+
+// Whether a file renamed over `target` (whose status is `st`) may take its place: in a
+// sticky folder only root and the owner of the file or of the folder may replace it.
+bool may_replace(const std::string& target, const struct stat& st) {
+  struct stat folder_st {};
+  if (!stat_folder_of(target, folder_st) || !(folder_st.st_mode & S_ISVTX)) return true;
+  const uid_t me = ::geteuid();
+  return me == 0 || st.st_uid == me || folder_st.st_uid == me;
 }
 
 bool copy_file_into(int from, int to) {
@@ -141,7 +154,10 @@ bool ReplacingFile::open(std::string* error) {
   }
   struct stat st {};
   const bool exists = ::stat(target_.c_str(), &st) == 0;
-  mode_ = !exists ? Mode::Rename : !S_ISREG(st.st_mode) ? Mode::Direct : st.st_nlink > 1 ? Mode::CopyIn : Mode::Rename;
+  // A file the user may write but not replace (another's in a sticky folder) is written in
+  // place, as one with other hard links is.
+  const bool in_place = exists && (st.st_nlink > 1 || !may_replace(target_, st));
+  mode_ = !exists ? Mode::Rename : !S_ISREG(st.st_mode) ? Mode::Direct : in_place ? Mode::CopyIn : Mode::Rename;
   temp_.clear();
   if (mode_ == Mode::Direct) {
     // Without a wait: a pipe nobody reads fails (ENXIO) instead of blocking the program.

@@ -289,23 +289,26 @@ TEST(TextFile, SavesHonourTheTargetsPermissions) {
     mode_t folder_mode;
     mode_t file_mode;  // 0: no file before the save
     bool saved;
+    bool others;  // the folder and file stay another user's
   } cases[] = {
-      {"read-only file in a folder the user may write", 0755, 0444, false},
-      {"writable file in a read-only folder", 0555, 0644, true},
-      {"writable file in a folder the user may write", 0755, 0644, true},
-      {"new file in a read-only folder", 0555, 0, false},
-      {"new file in a folder the user may write", 0755, 0, true},
+      {"read-only file in a folder the user may write", 0755, 0444, false, false},
+      {"writable file in a read-only folder", 0555, 0644, true, false},
+      {"writable file in a folder the user may write", 0755, 0644, true, false},
+      {"new file in a read-only folder", 0555, 0, false, false},
+      {"new file in a folder the user may write", 0755, 0, true, false},
+      {"another's writable file in a sticky folder", 01777, 0666, true, true},
+      {"another's read-only file in a sticky folder", 01777, 0444, false, true},
   };
   for (const auto& c : cases) {
     test::TempDir dir;
     const std::string folder = dir.file("folder"), path = dir.file("folder/saved.txt");
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-    ASSERT_TRUE(test::give_to_unprivileged(folder));
+    ASSERT_TRUE(c.others || test::give_to_unprivileged(folder));
     struct stat before {};
     if (c.file_mode) {
       ASSERT_TRUE(write_file_bytes(path, "old"));
-      ASSERT_TRUE(test::give_to_unprivileged(path));
+      ASSERT_TRUE(c.others || test::give_to_unprivileged(path));
       ASSERT_EQ(::chmod(path.c_str(), c.file_mode), 0);
       ASSERT_EQ(::stat(path.c_str(), &before), 0);
     }
@@ -330,7 +333,7 @@ TEST(TextFile, SavesHonourTheTargetsPermissions) {
     if (c.file_mode) {
       ASSERT_EQ(::stat(path.c_str(), &after), 0);
       EXPECT_EQ(after.st_mode & 07777, c.file_mode) << c.name;
-      if (c.folder_mode == 0555) {
+      if (c.folder_mode != 0755) {
         EXPECT_EQ(after.st_ino, before.st_ino) << c.name << ": written in place";
       }
     }

@@ -2,10 +2,11 @@
 // replace the target by rename only once everything is on disk, so a failure never leaves
 // half a file in place of a good one. A path through symbolic links writes the file they
 // lead to, unless a link in a shared sticky folder belongs to a stranger; a file the user
-// may not write is left alone, and one in a folder the user may not write gets the new
-// bytes copied in, as does a file with other hard links; a target that is no regular file
-// (a device, a pipe) is written directly. A replaced file keeps its owner, group and mode
-// where it may, and the temporary file is recorded so that SIGTERM removes it.
+// may not write is left alone, and one it may write but not replace (in a read-only folder,
+// or another's in a sticky folder) gets the new bytes copied in, as does a file with other
+// hard links; a target that is no regular file (a device, a pipe) is written directly. A
+// replaced file keeps its owner, group and mode where it may, and the temporary file is
+// recorded so that SIGTERM removes it.
 #include "base/text_file.h"
 
 #include <fcntl.h>

@@ -27,10 +27,10 @@ bool write_file_bytes(const std::string& path, std::string_view bytes, std::stri
 // fails with EACCES), and one it may write is saved even where no temporary file can be
 // made beside it (a read-only folder): the bytes then gather in an unnamed file of the
 // temporary folder and are copied in on commit; one it may write but not replace (another
-// user's in a sticky folder) gets the finished bytes copied in too. A replaced file keeps its owner and group
-// where the process may set them. A file with more than one hard link gets the finished
-// bytes copied into it on commit, so every link sees them; a target that is no regular file
-// (a device) is written directly, with no temporary file.
+// user's in a sticky folder) gets the finished bytes copied in too. A replaced file keeps
+// its owner and group where the process may set them. A file with more than one hard link
+// gets the finished bytes copied into it on commit, so every link sees them; a target that
+// is no regular file (a device) is written directly, with no temporary file.
 class ReplacingFile {
 public:
   explicit ReplacingFile(std::string path) : path_(std::move(path)) {}

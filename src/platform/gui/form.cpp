@@ -299,9 +299,31 @@ void TForm::applyColor() {
   client_->setAutoFillBackground(true);
 }
 
-// Position: a centred form goes to the middle of the screen (or of the main form) when it
-// is first shown; the others go where the application's placer puts them, or stay where
-// their bounds put them.
+namespace {
+
+// The form an owner-centred form centres on: its owner when that is a shown form, else the
+// main form when it is shown; nil when neither is.
+TForm* ownerFormToCentreOn(const TForm& form, TForm* main) {
+  auto shown = [&form](TForm* f) { return f && f != &form && f->widget() && f->widget()->isVisible() ? f : nullptr; };
+  if (TForm* owner = shown(dynamic_cast<TForm*>(form.owner()))) return owner;
+  return shown(main);
+}
+
+// The top-left corner that puts a window of `size` in the middle of `area`, moved onto
+// `screen` where the middle would take it past an edge.
+QPoint centredOn(const QRect& area, QSize size, const QRect& screen) {
+  QPoint at(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+  if (screen.isEmpty()) return at;
+  at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - size.width())));
+  at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - size.height())));
+  return at;
+}
+
+}  // namespace
+
+// Position: a centred form goes to the middle of the screen, of the main form or of its
+// owner form (on the screen) when it is first shown; the others go where the application's
+// placer puts them, or stay where their bounds put them.
 void TForm::placeOnFirstShow() {
   if (placed_) return;
   placed_ = true;
@@ -311,13 +333,19 @@ void TForm::placeOnFirstShow() {
   const int64_t value = at ? *at : int64_t{poDesigned};
   TApplication* app = TApplication::instance();
   TForm* main = app ? app->mainForm() : nullptr;
-  QRect area;
-  if (value == poMainFormCenter && main && main != this && main->widget()) area = main->widget()->frameGeometry();
-  else if (value == poScreenCenter || value == poDesktopCenter || value == poMainFormCenter || value == poOwnerFormCenter)
-    if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+  TForm* around = value == poOwnerFormCenter ? ownerFormToCentreOn(*this, main) : nullptr;
+  if (value == poMainFormCenter && main && main != this && main->widget()) around = main;
+  QRect area, screen;
+  if (around) {
+    area = around->widget()->frameGeometry();
+    if (QScreen* s = around->widget()->screen()) screen = s->availableGeometry();
+  } else if (value == poScreenCenter || value == poDesktopCenter || value == poMainFormCenter || value == poOwnerFormCenter) {
+    if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
+  }
   if (value == poDesigned && app && app->formPlacer()) app->formPlacer()(*this);
   if (area.isEmpty()) return;
-  setBounds(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2, width(), height());
+  const QPoint corner = centredOn(area, QSize(width(), height()), screen);
+  setBounds(corner.x(), corner.y(), width(), height());
 }
 
 void TForm::setVisible(bool visible) {

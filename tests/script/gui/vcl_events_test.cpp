@@ -376,6 +376,39 @@ TEST_F(VclEvents, TheUsersActionsFireInThePlatformsOrder) {
   }
 }
 
+// Keys typed into a combo box's edit part run its onChange for each change of the text, as
+// they do an edit's; items added by code choose none and leave the text alone, and what code
+// sets runs no handler.
+TEST_F(VclEvents, TypingIntoAComboBoxRunsItsOnChange) {
+  const std::string combo =
+      "var c = new VCLComboBox(f); c.Name = 'C';\n"
+      "c.onChange = function (s) { println('Change ' + s.ItemIndex + ' ' + s.Text); };\n";
+  const EventCase cases[] = {
+      {"typing into an empty combo box", combo, {Focus("C"), Type("C", "ab")}, "Change -1 a\nChange -1 ab\n"},
+      {"typing after items were added",
+       combo + "c.Items.add('one'); c.Items.add('two'); println('added ' + c.ItemIndex + ' [' + c.Text + ']');",
+       {Focus("C"), Type("C", "xy")}, "added -1 []\nChange -1 x\nChange -1 xy\n"},
+      {"typing after code set the text and the index",
+       combo + "c.Items.add('one'); c.Text = 'typed'; println('set ' + c.ItemIndex + ' ' + c.Text);\n"
+               "c.ItemIndex = 0; println('chosen ' + c.ItemIndex + ' ' + c.Text);",
+       {Focus("C"), Key("C", Qt::Key_End), Type("C", "s")}, "set -1 typed\nchosen 0 one\nChange 0 ones\n"},
+      {"deleting typed text",
+       combo + "c.Text = 'abc';",
+       {Focus("C"), Key("C", Qt::Key_End), Key("C", Qt::Key_Backspace)}, "Change -1 ab\n"},
+      // Return adds no item: the list still holds one when Down chooses it.
+      {"Return after typing",
+       combo + "c.Items.add('one');\n"
+               "c.onChange = function (s) { println('Change ' + s.ItemIndex + ' ' + s.Text + ' of ' + s.Items.Count); };",
+       {Focus("C"), Type("C", "z"), Key("C", Qt::Key_Return), Key("C", Qt::Key_Down)},
+       "Change -1 z of 1\nChange 0 one of 1\n"},
+  };
+  for (const EventCase& c : cases) {
+    const testing::VclRun run = RunVclScript(EventScript(c.body), c.steps);
+    EXPECT_EQ(run.out, c.expected) << c.what;
+    EXPECT_FALSE(run.timed_out) << c.what;
+  }
+}
+
 // A form built by a script with a menu, a tool bar, a status bar and a page control beside a
 // panel, a splitter between them: the driver drags the splitter, then grabs the form to a
 // PNG file, which must show more than a blank window.

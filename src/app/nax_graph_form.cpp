@@ -32,7 +32,7 @@ constexpr int kButtonLeft = 10, kButtonTop = 4, kButtonWidth = 116, kButtonGap =
 constexpr int kEditLeft = 8, kEditTop = 8, kEditGap = 10, kEditRowStep = 28, kEditRowsBuilt = 2;
 constexpr int kReadoutTop = 66, kReadoutWidth = 400;
 // The smallest picture the window is laid out with, and the smallest window that has it.
-constexpr int kSmallestPictureHeight = 60, kSmallestClientWidth = 400, kSmallestClientHeight = 440;
+constexpr int kSmallestGraphPictureHeight = 60, kSmallestClientWidth = 400, kSmallestClientHeight = 440;
 // How long the layout waits for the next resize of a frame drag.
 constexpr int kGraphLayoutDelay = 60;
 
@@ -286,7 +286,7 @@ bool TfrmNaxGraph::applyLayout() {
                          std::min(kReadoutWidth, pnlNaxBase->width() - 2 * kEditLeft), lblCurValue->height());
   const int picture_height = l->picture_height - buttons_below - edits_below;
   imgNaxGraph->setBounds(imgNaxGraph->left(), kGraphTop + edits_below, l->picture_width,
-                         std::max(picture_height, std::min(l->picture_height, kSmallestPictureHeight)));
+                         std::max(picture_height, std::min(l->picture_height, kSmallestGraphPictureHeight)));
   set_graph_size_for_picture(imgNaxGraph->width(), imgNaxGraph->height());
   return true;
 }

@@ -20,7 +20,7 @@ namespace {
 constexpr int kColumnWidths[kFitGridColumns] = {64, 86, 63, 72, 92, 64, 64, 64, 64, 64, 64};
 constexpr int kGridWidth = 800, kGridHeight = 300;
 // The grid in the smallest window: half its columns and a few rows.
-constexpr int kSmallestGridWidth = 400, kSmallestGridHeight = 100;
+constexpr int kSmallestFitGridWidth = 400, kSmallestFitGridHeight = 100;
 // Room around a cell's text: the grid's margins on both sides and its grid line.
 constexpr int kCellPadding = 12;
 
@@ -64,7 +64,7 @@ TfrmPeakFitting::TfrmPeakFitting(TComponent* owner) : TForm(owner) {
 }
 
 QSize TfrmPeakFitting::smallest_client_size() const {
-  return {kSmallestGridWidth + 16, kSmallestGridHeight + 56};
+  return {kSmallestFitGridWidth + 16, kSmallestFitGridHeight + 56};
 }
 
 void TfrmPeakFitting::ShowFitResults() {

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs a command on an X server of its own (Xvfb) of the given size, under a window manager
-# (openbox), as a user's desktop would show the windows: with frames and title bars.
+# (openbox), as a user's desktop would show the windows: with frames and title bars. The
+# command finds the window manager's process in WINDOW_MANAGER_PID (to stop it for a moment).
 # Usage: with_window_manager.sh WIDTHxHEIGHT command [arguments...]
 # Exits 77 (skipped) when Xvfb, openbox or xprop is missing, or fails then under CI=true.
 size=$1
@@ -22,7 +23,8 @@ exec xvfb-run -a -s "-screen 0 ${size}x24" sh -c '
     if [ $tries -gt 100 ]; then echo "openbox did not start"; kill $wm; exit 1; fi
     sleep 0.1
   done
-  "$@"
+  WINDOW_MANAGER_PID=$wm "$@"
   rc=$?
   kill $wm
+  kill -CONT $wm 2>/dev/null
   exit $rc' sh "$@"

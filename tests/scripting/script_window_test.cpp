@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -537,9 +538,66 @@ eventLoop();
   EXPECT_EQ(w().ScriptEngine->Engine().Factory().ObjectCount(), 0u);
 }
 
+// Where a shown script form's client area lies once the platform has framed it (its frame
+// known, the window exposed, the place the same for a few ticks), read by a timer that then
+// closes the form; a form that never looks framed is read and closed after two seconds.
+class FramedClientWatch {
+public:
+  explicit FramedClientWatch(QString title) : title_(std::move(title)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    timer_.start();
+  }
+  // "x,y", as the script prints a point.
+  std::string client() const { return std::to_string(client_.x()) + "," + std::to_string(client_.y()); }
+
+private:
+  void tick() {
+    constexpr int kSteadyTicks = 5, kLimitTicks = 200;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible() || top->windowTitle() != title_) continue;
+      const QPoint at = top->mapToGlobal(QPoint(0, 0));
+      const bool framed = top->windowHandle() && top->windowHandle()->isExposed() &&
+                          top->frameGeometry().topLeft() != top->geometry().topLeft();
+      steady_ = framed && at == client_ ? steady_ + 1 : 0;
+      client_ = at;
+      if (steady_ < kSteadyTicks && ++ticks_ < kLimitTicks) return;
+      timer_.stop();
+      top->close();
+    }
+  }
+  QString title_;
+  QPoint client_;
+  int steady_ = 0, ticks_ = 0;
+  QTimer timer_;
+};
+
+// A window manager that frames a new window late, as a busy desktop does: the one the harness
+// started (its process in WINDOW_MANAGER_PID) stops from now for 300 ms; nothing elsewhere.
+class LateWindowManager {
+public:
+  LateWindowManager() {
+    const char* named = std::getenv("WINDOW_MANAGER_PID");
+    const pid_t pid = named ? static_cast<pid_t>(std::atoi(named)) : 0;
+    if (pid <= 0 || ::kill(pid, SIGSTOP) != 0) return;
+    resume_ = std::thread([pid] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ::kill(pid, SIGCONT);
+    });
+  }
+  ~LateWindowManager() {
+    if (resume_.joinable()) resume_.join();
+  }
+
+private:
+  std::thread resume_;
+};
+
 // A script's form stays where the script placed it (its Left and Top, setBounds, or the form's
 // description), as it does where no placement of the program's windows runs; a form the script
-// did not place opens where the program opens its windows, clear of the main window.
+// did not place opens where the program opens its windows, clear of the main window. Read
+// right after show, clientToScreen gives where the client area lies once the window is framed
+// (under a window manager, the frame's title bar above it), even when the manager frames it late.
 TEST_F(ScriptWindowTest, ScriptFormsKeepThePlaceTheScriptGaveThem) {
   struct Placement {
     const char* what;
@@ -548,24 +606,39 @@ TEST_F(ScriptWindowTest, ScriptFormsKeepThePlaceTheScriptGaveThem) {
   const Placement placed[] = {
       {"Left and Top", "f.Left = 420; f.Top = 120;"},
       {"setBounds", "f.setBounds(420, 120, 300, 200);"},
+      // In double quotes, which read the escapes of the line ends.
       {"a description", "f.loadFromText(\"object Placed: TForm\\r\\n  Left = 420\\r\\n  Top = 120\\r\\nend\\r\\n\");"},
   };
-  const auto shown_at = [&](const std::string& code) {
-    return run("var f = new VCLForm(); f.Width = 300; f.Height = 200;\n" + code + "\nf.show();\n"
-               "println(f.Left + ',' + f.Top);\n");
+  const bool on_window_manager = QGuiApplication::platformName() == "xcb";
+  // The form's Left and Top read right after show; under a window manager, clientToScreen read
+  // then is checked against where the client area lies once framed.
+  const auto shown_at = [&](const std::string& code) -> std::string {
+    StopDeadline deadline("the placed form's run");
+    FramedClientWatch watch("Placed form");
+    LateWindowManager late;
+    const Lines out = run("var f = new VCLForm(true); f.Width = 300; f.Height = 200;\n" + code +
+                          "\nf.Caption = 'Placed form';\nf.show();\n"
+                          "var at = f.clientToScreen({x: 0, y: 0});\n"
+                          "println(f.Left + ',' + f.Top);\nprintln(at.x + ',' + at.y);\neventLoop();\n");
+    EXPECT_EQ(out.size(), 2u) << code << testing::PrintToString(out);
+    if (out.size() != 2) return "";
+    // Offscreen, the platform may shift a window's fake frame onto the screen after show.
+    if (on_window_manager) EXPECT_EQ(out[1], watch.client()) << code << ": clientToScreen";
+    return out[0];
   };
-  // Offscreen, the platform's own frame shifts a shown window a little.
+  // A window manager puts the frame where the script said; offscreen, the platform draws a
+  // frame of its own around a client area put there.
   const kgui::TApplication::FormPlacer placer = test_app().formPlacer();
   test_app().setFormPlacer(nullptr);
-  const Lines kept = shown_at(placed[1].code);
+  const std::string kept = shown_at(placed[1].code);
   test_app().setFormPlacer(placer);
+  if (on_window_manager) EXPECT_EQ(kept, "420,120");
   for (const Placement& p : placed) EXPECT_EQ(shown_at(p.code), kept) << p.what;
-  const Lines unplaced = shown_at("");
-  ASSERT_EQ(unplaced.size(), 1u);
-  const size_t comma = unplaced[0].find(',');
+  const std::string unplaced = shown_at("");
+  const size_t comma = unplaced.find(',');
   ASSERT_NE(comma, std::string::npos);
-  const QRect frame(std::stoi(unplaced[0].substr(0, comma)), std::stoi(unplaced[0].substr(comma + 1)), 300, 200);
-  EXPECT_FALSE(frame.intersects(QRect(main().left(), main().top(), main().width(), main().height()))) << unplaced[0];
+  const QRect frame(std::stoi(unplaced.substr(0, comma)), std::stoi(unplaced.substr(comma + 1)), 300, 200);
+  EXPECT_FALSE(frame.intersects(QRect(main().left(), main().top(), main().width(), main().height()))) << unplaced;
 }
 
 // A script that computes without end leaves the windows responsive: Stop is there while

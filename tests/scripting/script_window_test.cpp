@@ -597,7 +597,8 @@ private:
 // description), as it does where no placement of the program's windows runs; a form the script
 // did not place opens where the program opens its windows, clear of the main window. Read
 // right after show, clientToScreen gives where the client area lies once the window is framed
-// (under a window manager, the frame's title bar above it), even when the manager frames it late.
+// (under a window manager, the frame's title bar above it), even when the manager frames it late;
+// the script's timer does not tick while show waits for that.
 TEST_F(ScriptWindowTest, ScriptFormsKeepThePlaceTheScriptGaveThem) {
   struct Placement {
     const char* what;
@@ -617,11 +618,15 @@ TEST_F(ScriptWindowTest, ScriptFormsKeepThePlaceTheScriptGaveThem) {
     FramedClientWatch watch("Placed form");
     LateWindowManager late;
     const Lines out = run("var f = new VCLForm(true); f.Width = 300; f.Height = 200;\n" + code +
-                          "\nf.Caption = 'Placed form';\nf.show();\n"
-                          "var at = f.clientToScreen({x: 0, y: 0});\n"
+                          "\nf.Caption = 'Placed form';\n"
+                          "var t = new VCLTimer(); t.Interval = 1;\n"
+                          "t.onTimer = function () { t.Enabled = false; println('tick'); };\n"
+                          "f.show();\nvar at = f.clientToScreen({x: 0, y: 0});\n"
                           "println(f.Left + ',' + f.Top);\nprintln(at.x + ',' + at.y);\neventLoop();\n");
-    EXPECT_EQ(out.size(), 2u) << code << testing::PrintToString(out);
-    if (out.size() != 2) return "";
+    // The timer ticks in the event loop, not while show waits for the window.
+    EXPECT_EQ(out.size(), 3u) << code << testing::PrintToString(out);
+    if (out.size() != 3) return "";
+    EXPECT_EQ(out[2], "tick") << code;
     // Offscreen, the platform may shift a window's fake frame onto the screen after show.
     if (on_window_manager) EXPECT_EQ(out[1], watch.client()) << code << ": clientToScreen";
     return out[0];

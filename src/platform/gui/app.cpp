@@ -10,8 +10,12 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <csignal>
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <thread>
 
 #include "platform/classes/property_builders.h"
 #include "platform/gui/control.h"
@@ -175,6 +179,31 @@ bool TApplication::waitUntil(const std::function<bool()>& pred, int timeout_ms) 
   // WaitForMoreEvents sleeps until an event arrives: no busy loop.
   while (!pred() && !terminated_ && !timed_out)
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  return pred();
+}
+
+bool TApplication::waitForWindowSystem(const std::function<bool()>& pred, int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeout_ms));
+  // Timers do not run here, so a thread wakes the sleeping wait at the limit.
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool over = false;
+  std::thread waker([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!finished.wait_until(lock, end, [&] { return over; }) && dispatcher) dispatcher->wakeUp();
+  });
+  constexpr QEventLoop::ProcessEventsFlags kWindowSystemOnly =
+      QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers |
+      QEventLoop::WaitForMoreEvents;
+  while (!pred() && !terminated_ && std::chrono::steady_clock::now() < end)
+    QCoreApplication::processEvents(kWindowSystemOnly);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    over = true;
+  }
+  finished.notify_one();
+  waker.join();
   return pred();
 }
 

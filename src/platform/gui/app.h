@@ -71,6 +71,9 @@ public:
   // Runs events, sleeping while there are none, until pred holds, the application ends, or
   // timeout_ms passes (negative: no limit). Returns pred().
   bool waitUntil(const std::function<bool()>& pred, int timeout_ms = -1);
+  // As waitUntil, but runs only what the window system sends (no timer, socket or user
+  // input), so no timer tick or click reaches a handler meanwhile; timeout_ms is the limit.
+  bool waitForWindowSystem(const std::function<bool()>& pred, int timeout_ms);
 
   // A long run that pumps events; only one at a time, so a handler run by the pump cannot
   // start a second one. Check active() after construction.

@@ -3,9 +3,8 @@
 // in vcl_form_text.cpp.
 #include "script/gui/vcl_controls.h"
 
-#include <QEventLoop>
 #include <QGuiApplication>
-#include <QTimer>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "base/cp932.h"
+#include "platform/gui/app.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/drag_drop.h"
 #include "platform/gui/form.h"
@@ -75,31 +75,16 @@ void FShowModal(TJObject& self, TJValueList& params, Value& result) {
   result = Value::Integer(modal);
 }
 
-// Quits its loop when the window it watches is exposed.
-class ExposeWatch : public QObject {
-public:
-  explicit ExposeWatch(QEventLoop& loop) : loop_(loop) {}
-  bool eventFilter(QObject* target, QEvent* event) override {
-    if (event->type() == QEvent::Expose && static_cast<QWindow*>(target)->isExposed()) loop_.quit();
-    return false;
-  }
-
-private:
-  QEventLoop& loop_;
-};
-
 // A window manager frames a shown window a moment later, and until then the window's
 // client area is taken to lie at the frame's corner: the wait for the window to come on
 // the screen (a second at most) lets positions read right after show be the framed ones.
+// Only the window system's events run meanwhile: no timer of the script ticks in show.
 void WaitUntilOnScreen(kgui::TForm& form) {
   constexpr int kLimitMs = 1000;
-  QWindow* window = form.widget() ? form.widget()->windowHandle() : nullptr;
-  if (!window || window->isExposed() || QGuiApplication::platformName() != "xcb") return;
-  QEventLoop loop;
-  ExposeWatch watch(loop);  // leaves the window's filters when it goes
-  window->installEventFilter(&watch);
-  QTimer::singleShot(kLimitMs, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  QPointer<QWindow> window = form.widget() ? form.widget()->windowHandle() : nullptr;
+  kgui::TApplication* app = kgui::TApplication::instance();
+  if (!app || !window || window->isExposed() || QGuiApplication::platformName() != "xcb") return;
+  app->waitForWindowSystem([&window] { return !window || window->isExposed(); }, kLimitMs);
 }
 
 void FShow(TJObject& self, TJValueList& params, Value& result) {

@@ -628,7 +628,9 @@ TEST_F(ScriptWindowTest, ScriptFormsKeepThePlaceTheScriptGaveThem) {
     if (out.size() != 3) return "";
     EXPECT_EQ(out[2], "tick") << code;
     // Offscreen, the platform may shift a window's fake frame onto the screen after show.
-    if (on_window_manager) EXPECT_EQ(out[1], watch.client()) << code << ": clientToScreen";
+    if (on_window_manager) {
+      EXPECT_EQ(out[1], watch.client()) << code << ": clientToScreen";
+    }
     return out[0];
   };
   // A window manager puts the frame where the script said; offscreen, the platform draws a
@@ -637,7 +639,9 @@ TEST_F(ScriptWindowTest, ScriptFormsKeepThePlaceTheScriptGaveThem) {
   test_app().setFormPlacer(nullptr);
   const std::string kept = shown_at(placed[1].code);
   test_app().setFormPlacer(placer);
-  if (on_window_manager) EXPECT_EQ(kept, "420,120");
+  if (on_window_manager) {
+    EXPECT_EQ(kept, "420,120");
+  }
   for (const Placement& p : placed) EXPECT_EQ(shown_at(p.code), kept) << p.what;
   const std::string unplaced = shown_at("");
   const size_t comma = unplaced.find(',');

@@ -225,6 +225,9 @@ bool TJEngine::CompileParserSource() {
   } catch (const EJSyntaxError& e) {
     line_ = e.line_no;
     ReportError("SyntaxError: Line(" + std::to_string(e.line_no) + ") => " + e.Message());
+  } catch (const EJCompileError& e) {
+    line_ = e.line_no;
+    ReportError("Exception: " + e.error_name + "(" + std::to_string(e.line_no) + ") => " + e.Message());
   } catch (const EJRuntimeError& e) {
     ReportError("Exception: " + e.error_name + " => " + e.Message());
   } catch (const std::exception& e) {

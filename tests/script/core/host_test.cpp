@@ -50,6 +50,43 @@ TEST(ScriptHost, SyntaxErrorReportsLineThroughStderrThenError) {
   EXPECT_EQ(host.LastErrorOutput(), rec.err);
 }
 
+// A program that cannot be compiled says where, whatever stopped it: a token that starts
+// nothing at the top level, or the type error of folding two constants (also in a function
+// that is never called). The same operation reached at run time reports its line too.
+TEST(ScriptHost, CompileAndRunErrorsSayTheirLine) {
+  struct Case {
+    const char* source;
+    bool compiles;
+    int32_t line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"function f() {\n  return 1;\n}\n}\nprintln(f());", false, 4, "SyntaxError: Line(4) => Text( } )"},
+      {"println(1);\n)\nprintln(2);", false, 2, "SyntaxError: Line(2) => Text( ) )"},
+      {"var a = [1];\n]", false, 2, "SyntaxError: Line(2) => Text( ] )"},
+      {"if (1) println(1);\nprintln(2);\nelse println(3);", false, 3, "SyntaxError: Line(3) => Text( else )"},
+      {"try { } catch (e) { }\ncatch (e) { }", false, 2, "SyntaxError: Line(2) => Text( catch )"},
+      {"var a = 1;\n: a;", false, 2, "SyntaxError: Line(2) => Text( : )"},
+      {"var a = 1;\nfunction never() {\n  return \"x\" + (1/0);\n}\nprintln(a);", false, 3,
+       "Exception: ETypeError(3) => vtString - vtInfinity"},
+      {"var a = 1;\n\nvar b = 2 + NaN;", false, 3, "Exception: ETypeError(3) => vtInteger - vtNaN"},
+      {"var inf = 1/0;\nvar s = \"x\" + inf;", true, 2, "Exception: ETypeError(2) => vtString - vtInfinity"},
+      {"function f(v) {\n  return \"x\" + v;\n}\nf(1/0);", true, 2, "Exception: ETypeError(2) => vtString - vtInfinity"},
+      {"var x = 1;\nprintln(eval(\"x;} println(2);\"));", true, 2, "SyntaxError: Line(2) => Text( println )"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    TJHost host(RegisterBuiltins);
+    Recorder rec(host);
+    ASSERT_EQ(host.Compile(c.source), c.compiles);
+    if (c.compiles) EXPECT_EQ(host.Run(), 0);
+    ASSERT_EQ(rec.errors.size(), 1u);
+    EXPECT_EQ(rec.errors[0].line, c.line);
+    EXPECT_EQ(rec.errors[0].msg, c.message);
+    EXPECT_EQ(rec.out, "");
+  }
+}
+
 TEST(ScriptHost, RunErrorsCarryNameLineAndMessage) {
   TJHost host(RegisterBuiltins);
   Recorder rec(host);

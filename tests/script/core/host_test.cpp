@@ -417,6 +417,40 @@ TEST(ScriptHost, RepeatedEvalOfOneTextInALoop) {
   EXPECT_EQ(rec.out, "39800");
 }
 
+// What an eval compiled goes once the text is no longer among the most recent: many
+// distinct texts keep no more than kEvalTextsKept compiled, a repeated text stays, and a
+// function an eval made, a wrapper that escaped through arguments.callee and a text still
+// running when later texts push it out all stay usable.
+TEST(ScriptHost, EvalKeepsOnlyTheRecentTextsCompiled) {
+  struct Case {
+    const char* source;
+    const char* out;
+    size_t kept;
+  };
+  const Case cases[] = {
+      {"var s = 0;\nfor (var i = 0; i < 5000; i++) s = s + eval(\"i + \" + i);\nprintln(s);", "24995000\r\n",
+       kEvalTextsKept},
+      {"var s = 0;\nfor (var i = 0; i < 5000; i++) s = s + eval(\"i * 2\");\nprintln(s);", "24995000\r\n", 1},
+      {"var f = eval(\"function (x) { return x * 2; }\");\nfor (var i = 0; i < 1000; i++) eval(\"i + \" + i);\n"
+       "println(f(21));",
+       "42\r\n", kEvalTextsKept + 1},
+      {"var n = 0;\nvar g = eval(\"n = n + 1, arguments.callee\");\nfor (var i = 0; i < 1000; i++) eval(\"i + \" + i);\n"
+       "g();\nprintln(n);",
+       "2\r\n", kEvalTextsKept + 1},
+      {"function r(n) { return n == 0 ? 0 : eval(\"r(\" + (n - 1) + \")\") + 1; }\nprintln(r(300));", "300\r\n",
+       kEvalTextsKept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    TJHost host(RegisterBuiltins);
+    Recorder rec(host);
+    EXPECT_EQ(CompileAndRun(host, c.source), 0);
+    EXPECT_EQ(rec.out, c.out);
+    EXPECT_EQ(rec.err, "");
+    EXPECT_EQ(host.Engine().EvalTextsKept(), c.kept);
+  }
+}
+
 TEST(ScriptHost, ReturnedObjectsAreFreedAtTheirLastRelease) {
   TJHost host(RegisterBuiltins);
   Recorder rec(host);

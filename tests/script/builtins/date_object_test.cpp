@@ -113,9 +113,13 @@ TEST(TimeUtils, NumericDateTextsAreThoseDates) {
     SCOPED_TRACE(c.text);
     EXPECT_NEAR(ParseDateText(c.text), c.days, 1e-9);
   }
-  // A form read by none of the readers still goes to the fallback.
+  // A form read by none of the readers still goes to the fallback, as does a date that
+  // its zone moves off the calendar.
   EXPECT_EQ(ParseDateFields("2001-13-01").month, 1);
   EXPECT_NE(ParseDateFields("2001-13-01").year, 2001);
+  EXPECT_EQ(ParseDateFields("9999-12-31T23:30-05:00").year, ParseDateFields("2001-13-01").year);
+  EXPECT_GE(ParseDateFields("0001-01-01T00:30+01:00").year, 2000);
+  EXPECT_NEAR(ParseDateText("0001-01-01T01:30+01:00"), ParseDateText("0001-01-01T00:30Z"), 1e-9);
 }
 
 TEST(DateObject, DayCountsAtTheHostEdge) {

@@ -79,7 +79,9 @@ TEST(ScriptHost, CompileAndRunErrorsSayTheirLine) {
     TJHost host(RegisterBuiltins);
     Recorder rec(host);
     ASSERT_EQ(host.Compile(c.source), c.compiles);
-    if (c.compiles) EXPECT_EQ(host.Run(), 0);
+    if (c.compiles) {
+      EXPECT_EQ(host.Run(), 0);
+    }
     ASSERT_EQ(rec.errors.size(), 1u);
     EXPECT_EQ(rec.errors[0].line, c.line);
     EXPECT_EQ(rec.errors[0].msg, c.message);

@@ -150,6 +150,20 @@ void keep_centre(const std::string& why, Report& report) {
   report.say("find_center() : " + why + ", the centre stays where it was.");
 }
 
+// Where find_center starts: the centre, a coordinate of exactly 0 replaced by the image's
+// middle, with the search's half widths.
+struct SearchStart {
+  double X, Y;
+  int32_t hx, hy;
+};
+SearchStart search_start() {
+  const IntegrationParams& p = state().integration_params;
+  SearchStart s{p.X0, p.Y0, 0, 0};
+  s.hx = search_half_width(s.X, current_image().ImageWidth);
+  s.hy = search_half_width(s.Y, current_image().ImageHeight);
+  return s;
+}
+
 }  // namespace
 
 void find_local_maximum(double& X, double& Y, Report& report) {
@@ -168,9 +182,7 @@ bool announce_find_center(Report& report) {
 int32_t find_center(Report& report) {
   if (current_image().NoImageFlag == 1) return 1;
   IntegrationParams& p = state().integration_params;
-  double X = p.X0, Y = p.Y0;
-  const int32_t hx = search_half_width(X, current_image().ImageWidth);
-  const int32_t hy = search_half_width(Y, current_image().ImageHeight);
+  auto [X, Y, hx, hy] = search_start();
   if (!inside_image(X, Y)) {
     keep_centre("the start (" + Format("%10.5f", {X}) + "," + Format("%10.5f", {shown_y(Y)}) + ") lies outside the image",
                 report);
@@ -185,6 +197,11 @@ int32_t find_center(Report& report) {
   refine_to_centroid(best, X, Y, report);
   p.X0 = X, p.Y0 = Y;
   return 0;
+}
+
+bool find_center_starts_inside() {
+  const SearchStart s = search_start();
+  return inside_image(s.X, s.Y);
 }
 
 }  // namespace kestrin

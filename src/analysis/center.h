@@ -23,6 +23,8 @@ bool announce_find_center(Report& report);
 // not above twice the median of the search window (no direct beam there), leaves the centre
 // as it was with a line saying why, and gives 2.
 int32_t find_center(Report& report);
+// Whether find_center's search starts on the current image.
+bool find_center_starts_inside();
 
 // A row of the image as the windows show it and the centre edits hold it: flipped
 // (height - 1 - y) when the images were loaded with VerticalReverse.

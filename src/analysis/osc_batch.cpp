@@ -44,10 +44,18 @@ std::string osc_output_name(const std::string& out_folder, const std::string& im
 
 int32_t osc_ana_batch(const std::vector<std::string>& files, const std::string& out_folder, const std::string& suffix,
                       const OscSettings& settings, const OscSteps& steps, Report& report) {
-  for (const std::string& file : files) {
-    if (!steps.go_on()) return 0;
+  // A stop says where: the files before it have their lists, this one and the rest none.
+  auto stopped = [&](size_t i) {
+    report.say(Format(" osc_ana_batch() : Cancelled at file %d of %d (%s); no spot list is written for it or the "
+                      "files after it.",
+                      {int32_t(i + 1), int32_t(files.size()), files[i]}));
+    return 0;
+  };
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string& file = files[i];
+    if (!steps.go_on()) return stopped(i);
     const bool loaded = steps.load(file);
-    if (!steps.go_on()) return 0;
+    if (!steps.go_on()) return stopped(i);
     if (!loaded) {  // the store still holds an earlier image: its spots are not this file's
       report.say(Format(" osc_ana_batch() : %s was not loaded; no spot list is written for it.", {file}));
       continue;
@@ -55,7 +63,7 @@ int32_t osc_ana_batch(const std::vector<std::string>& files, const std::string& 
     search_references(settings, report);
     remove_near_spots(kSameOscSpotDistance);
     steps.searched();
-    if (!steps.go_on()) return 0;
+    if (!steps.go_on()) return stopped(i);
     write_spot_list(osc_output_name(out_folder, file, suffix));
   }
   return 0;

@@ -32,7 +32,8 @@ struct OscSteps {
 // reference position (the first a new list, the others added), duplicates within 0.1
 // removed, `searched` called, a poll, and the list written to
 // out_folder/<base name><suffix>.csv. A file that does not load is said and skipped:
-// nothing is written for it. A poll that says stop ends the batch. Returns 0. A CSV file
+// nothing is written for it. A poll that says stop ends the batch with a line that names
+// the file it stopped at and its place in the list. Returns 0. A CSV file
 // that cannot be written raises EInOutError.
 int32_t osc_ana_batch(const std::vector<std::string>& files, const std::string& out_folder, const std::string& suffix,
                       const OscSettings& settings, const OscSteps& steps, Report& report);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/spot_list.h"
+#include "analysis/spot_tables.h"
 #include "base/comma_text.h"
 #include "base/convert.h"
 #include "base/paths.h"
@@ -67,6 +68,8 @@ void place(SpotColumn c, int32_t index) {
   tag(c).index = index;
 }
 
+constexpr int32_t kAnalysedSpots = 1;
+
 // Columns by position for a first line of data with `cells` cells; returns the file kind.
 int32_t positional_columns(size_t cells) {
   reset_spot_columns();
@@ -82,13 +85,39 @@ int32_t positional_columns(size_t cells) {
     place(kColShikii, 15);
     place(kColStartDist, 16);
   }
-  return 1;
+  return kAnalysedSpots;
 }
 
-// The kind of a file with a header row; -1 refuses it.
+// The record field of each column of the spot analysis window's list, in its column order
+// (the headings of spot_analysis_heading).
+constexpr SpotColumn kAnalysisListColumns[kAnaColumnCount] = {
+    kColNo,  kColX,   kColY,    kColIntensity, kColBg,   kColAmp,     kColNet,    kColDistance, kColFit,
+    kColRef, kColFwhm, kColIni, kColFitAmp,    kColBand, kColFitType, kColShikii, kColStartDist};
+
+std::string trimmed_lower(const std::string& cell) {
+  const size_t first = cell.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return to_lower_ascii(cell.substr(first, cell.find_last_not_of(" \t") - first + 1));
+}
+
+// The columns of a list the spot analysis window saved: each cell that is one of its
+// headings (without case) gives that heading's field. True when the x and the intensity
+// columns are among them.
+bool analysis_list_columns(const std::vector<std::string>& cells) {
+  reset_spot_columns();
+  for (size_t c = 0; c < cells.size(); ++c) {
+    const std::string cell = trimmed_lower(cells[c]);
+    for (int32_t a = 0; a < kAnaColumnCount; ++a)
+      if (cell == to_lower_ascii(spot_analysis_heading(a))) place(kAnalysisListColumns[a], int32_t(c));
+  }
+  return found(kColX) && found(kColIntensity);
+}
+
+// The kind of a file with a header row: the known column names first, else the analysis
+// list's headings (kind 1, as a list of analysed spots by position); -1 refuses it.
 int32_t header_columns(const std::vector<std::string>& cells) {
   match_spot_columns(cells);
-  if (!found(kColX) || !found(kColIntensity)) return -1;
+  if (!found(kColX) || !found(kColIntensity)) return analysis_list_columns(cells) ? kAnalysedSpots : -1;
   const bool analysed = found(kColFit) && found(kColBg) && found(kColNet);
   const bool hkl = found(kColH) && found(kColK) && found(kColL);
   return analysed || hkl ? 2 : 0;
@@ -103,8 +132,17 @@ TextReader open_text(const std::string& file_name) {
   return reader;
 }
 
+// The number in the cell of a found column; a blank cell reads as 0 where `blank_is_zero`
+// (the analysis list leaves the cells of a spot without a background empty).
+template <class Number>
+Number field_value(const std::vector<std::string>& cells, SpotColumn c, bool blank_is_zero, Number (*convert)(std::string_view)) {
+  const std::string_view text = cell(cells, c);
+  if (blank_is_zero && blank(text)) return Number{};
+  return convert(text);
+}
+
 // Appends one spot from its cells.
-void add_spot(SpotList& list, const std::vector<std::string>& cells, int32_t kind) {
+void add_spot(SpotList& list, const std::vector<std::string>& cells, int32_t kind, bool blank_is_zero) {
   const double x = StrToFloat(cell(cells, kColX));
   const double y = StrToFloat(cell(cells, kind == 2 ? kColZ : kColY));
   const int32_t intensity = Round(StrToFloat(cell(cells, kColIntensity)));
@@ -114,9 +152,9 @@ void add_spot(SpotList& list, const std::vector<std::string>& cells, int32_t kin
   r.y = y;
   r.intensity = intensity;
   for (const RealField& f : kRealFields)
-    if (found(f.column)) r.*f.field = StrToFloat(cell(cells, f.column));
+    if (found(f.column)) r.*f.field = field_value<double>(cells, f.column, blank_is_zero, StrToFloat);
   for (const IntField& f : kIntFields)
-    if (found(f.column)) r.*f.field = StrToInt(cell(cells, f.column));
+    if (found(f.column)) r.*f.field = field_value<int32_t>(cells, f.column, blank_is_zero, StrToInt);
   if (found(kColUse)) r.use = to_lower_ascii(std::string(cell(cells, kColUse))) == "true";
   const int32_t n = list.SpotCount;
   set_spot_count(list, n + 1);
@@ -128,25 +166,31 @@ void add_spot(SpotList& list, const std::vector<std::string>& cells, int32_t kin
 
 }  // namespace
 
-void load_spot_csv(const std::string& file_name) {
+bool load_spot_csv(const std::string& file_name) {
   SpotList& list = state().spot_list;
+  const bool header = csv_has_header(file_name);
+  TextReader reader = open_text(file_name);
+  const std::vector<std::string> first = split_comma_text(reader.next_line());
+  const auto columns_before = list.SpotColumnNames;
+  list.SpotFileKind = header ? header_columns(first) : positional_columns(first.size());
+  if (list.SpotFileKind < 0) {  // the list shown stays, with the columns it was read by
+    list.SpotColumnNames = columns_before;
+    return false;
+  }
   set_spot_count(list, 0);
   list.SpotRecords.clear();
   list.SpotBatchStart = 0;
   list.AnalysisLabels = false;
-  const bool header = csv_has_header(file_name);
-  TextReader reader = open_text(file_name);
-  const std::vector<std::string> first = split_comma_text(reader.next_line());
-  list.SpotFileKind = header ? header_columns(first) : positional_columns(first.size());
-  if (list.SpotFileKind < 0) return;
+  const bool analysis_list = header && list.SpotFileKind == kAnalysedSpots;
   if (!header) reader = open_text(file_name);
   while (!reader.eof() && list.SpotCount < kMaxLoadedSpots) {
     const std::string line = reader.next_line();
     if (blank(line)) continue;
     const std::vector<std::string> cells = split_comma_text(line);
     if (list.SpotFileKind == 2 && cells.size() == 9) break;
-    add_spot(list, cells, list.SpotFileKind);
+    add_spot(list, cells, list.SpotFileKind, analysis_list);
   }
+  return true;
 }
 
 void load_spot_reference(const std::string& file_name) {

@@ -21,6 +21,8 @@ std::string d(int32_t v) { return Format("%d", {v}); }
 
 }  // namespace
 
+const char* spot_analysis_heading(int32_t column) { return kAnalysisHeadings[size_t(column)]; }
+
 bool has_hkl_columns() {
   const auto& t = state().spot_list.SpotColumnNames;
   return t[28].found && t[29].found && t[30].found;  // "hcalc", "kcalc", "lcalc"

@@ -23,6 +23,8 @@ enum SpotAnalysisColumn : int32_t {
   kAnaAmplitude = 12, kAnaBand = 13, kAnaFitType = 14, kAnaShikii = 15, kAnaStartDistance = 16,
   kAnaColumnCount = 17
 };
+// The heading of analysis column `column` (0 to kAnaColumnCount - 1): "No.", "x(pixel)", ...
+const char* spot_analysis_heading(int32_t column);
 // The spot analysis list from SpotRecords: 17 columns with their headings and formats.
 StringGrid spot_analysis_grid();
 // The threshold in percent above 1 that B.G. Calculate shows: Round((t - 1) / 0.01).

@@ -5,6 +5,7 @@
 #include "analysis/fine_curved_histograms.h"
 #include "analysis/pixel_histogram.h"
 #include "analysis/sectored_histogram.h"
+#include "base/convert.h"
 #include "commands/centre_search.h"
 #include "image/image_store.h"
 #include "model/parameters.h"  // kMaxSectorCount, smallest_division_angle_line
@@ -20,6 +21,15 @@ enum Region : int32_t { kRectangle = 0, kSector = 1, kSectoredDivision = 2 };
 // A box along a direction, unless the direction is a diagonal or the angle mode is chosen.
 bool box_direction(const RegionShown& shown) {
   return state().integration_params.RectDirection < 7 && !shown.angle_mode;
+}
+
+// A rectangle along a direction needs one of the directions of the combo: any other index
+// would integrate an empty region and replace the pattern with nothing.
+bool direction_valid(const RegionShown& shown, std::string_view routine, Report& report) {
+  if (shown.angle_mode || (shown.direction >= 0 && size_t(shown.direction) < kDirectionNames.size())) return true;
+  report.say(Format(" %s() : Direction %d is none of 0 (TOP) to 10 (LL); the pattern is kept.",
+                    {std::string(routine), shown.direction}));
+  return false;
 }
 
 // The checks of the sector and the division angles, with their lines on failure.
@@ -75,6 +85,7 @@ HistogramChoice angle_histogram_choice(const RegionShown& region, Report& report
   const bool curved = current_image().image_type == kTypeRaxisCS;
   const int32_t shown = region.region;
   if (shown == kRectangle) {
+    if (!direction_valid(region, "calc_angle_histogram_selection", report)) return {true};
     if (box_direction(region)) return {false, curved ? calc_curved_angle_histogram : calc_angle_histogram};
     return {false, curved ? calc_curved_angle_histogram_band : calc_angle_histogram_band};
   }
@@ -90,7 +101,10 @@ HistogramChoice angle_histogram_choice(const RegionShown& region, Report& report
 }
 
 HistogramChoice fine_angle_histogram_choice(const RegionShown& region, Report& report) {
-  if (region.region == kRectangle) return {false, box_direction(region) ? calc_fine_angle_histogram : calc_fine_angle_histogram_band};
+  if (region.region == kRectangle) {
+    if (!direction_valid(region, "calc_fine_angle_histogram_selection", report)) return {true};
+    return {false, box_direction(region) ? calc_fine_angle_histogram : calc_fine_angle_histogram_band};
+  }
   if (!sector_angles_valid(region, report)) return {true};
   return {false, calc_fine_angle_histogram_sector};
 }
@@ -98,6 +112,7 @@ HistogramChoice fine_angle_histogram_choice(const RegionShown& region, Report& r
 HistogramChoice pixel_histogram_choice(const RegionShown& region, Report& report) {
   const int32_t shown = region.region;
   if (shown == kRectangle) {
+    if (!direction_valid(region, "calc_pixel_histogram_selection", report)) return {true};
     if (box_direction(region)) return {false, calc_pixel_histogram};
     if (axis_angle(state().integration_params.rect_angle)) {
       report.say(" calc_pixel_histogram_selection() bad angle. please check \"Direction\" and select from combobox.");

@@ -23,6 +23,7 @@ struct HistogramChoice {
 struct RegionShown {
   int32_t region = -1;          // the checked region radio: 0 rectangle, 1 sector, 2 sectored division
   bool angle_mode = false;      // the rectangle by angle radio
+  int32_t direction = -1;       // the direction combo's item (-1: none)
   bool sector_valid = false;    // the sector start and end edits form a valid pair
   bool division_valid = false;  // the division angle edit gives 1 to kMaxSectorCount sectors
   bool division_too_small = false;  // it gives more than kMaxSectorCount
@@ -44,6 +45,9 @@ bool curved_plate_refused(std::string_view refusal, Report& report);
 // image (one loaded that is not a curved plate; without an image the routine says so).
 bool curved_selection_refused(Report& report);
 
+// Each dispatcher refuses a rectangle along a direction that is none of the 11 directions
+// (a script's or a settings file's index beyond the combo's items) with a line that keeps
+// the pattern.
 // "Angle Intensity": the box, band, sector or free-sector routine of the chosen region
 // (curved-plate routines for type 9), after the checks of the sector or division angle.
 HistogramChoice angle_histogram_choice(const RegionShown& shown, Report& report);

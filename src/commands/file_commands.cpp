@@ -12,6 +12,7 @@
 #include "base/paths.h"
 #include "commands/grey_scale_commands.h"
 #include "commands/image_form_commands.h"
+#include "commands/peak_fitting_commands.h"
 #include "image/display_picture.h"
 #include "image/files/mask_files.h"
 #include "image/files/param_file.h"
@@ -260,6 +261,7 @@ void load_nax_command(const std::string& name) {
   Report report = log_report();
   const auto edits = load_nax_proc(name, file_dialogs().open_filter_index(), report);
   if (!edits) return;
+  forget_fits_of_replaced_pattern();
   for (const ShownParameter& e : *edits) e.real ? show_parameter_text(e.real, e.text) : show_parameter_text(e.integer, e.text);
   graph_window().draw_nax_graph();
   peak_window().show_peak_list();

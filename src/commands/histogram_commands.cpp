@@ -8,6 +8,7 @@
 #include "image/image_store.h"
 #include "model/parameter_table.h"
 #include "commands/parameter_io.h"
+#include "commands/peak_fitting_commands.h"
 #include "model/state.h"
 #include "ports/ports.h"
 
@@ -16,6 +17,9 @@ namespace kestrin {
 void show_pattern(const PatternShow& shown) {
   using P = IntegrationParams;
   const P& p = state().integration_params;
+  // A routine that cleared the fit count made a pattern the fits do not belong to: the graph
+  // no longer draws them, and the fit list lets them go too.
+  if (shown.ranges != PatternShow::Ranges::None && state().fit_tables.count == 0) forget_fits_of_replaced_pattern();
   if (shown.ranges == PatternShow::Ranges::Angle) {
     const std::string begin = Format("%8.4f", {p.two_theta_begin}), end = Format("%8.4f", {p.two_theta_end});
     if (shown.main_window) {
@@ -60,6 +64,7 @@ RegionShown shown_region() {
   RegionShown r;
   r.region = checked_choice(*parameter_named("IntegrationMode"));
   r.angle_mode = checked_choice(*parameter_named("RectAngleMode")) == kAngleMode;
+  r.direction = checked_choice(*parameter_named("RectDirection"));
   r.sector_valid = check_sector_angles() == 0;
   r.division_valid = check_division_angle() == 0;
   r.division_too_small = division_angle_below_limit();

@@ -28,6 +28,7 @@
 #include "image/image_store.h"
 #include "commands/parameter_io.h"
 #include "model/state.h"
+#include "ports/log.h"
 #include "ports/names/main_form_names.h"
 #include "ports/names/option_form_names.h"
 #include "ports/names/script_form_names.h"
@@ -64,6 +65,10 @@ void run_change_command(const Parameter& p) {
   if (control_of(p).control == frmMain::cmbDirection) direction_changed();
 }
 
+// The one combo of the table is the direction's: an index beyond its items would leave it
+// with none chosen.
+bool direction_index(int32_t i) { return i >= 0 && size_t(i) < kDirectionNames.size(); }
+
 // Get<P> and Set<P> of a parameter-table row; the header locks have the setter only. A
 // setter that checks a radio button runs its click command, as checking one in code does.
 void add_parameter_methods(Table& t, const Parameter& p) {
@@ -78,6 +83,9 @@ void add_parameter_methods(Table& t, const Parameter& p) {
                    set_real_parameter(p, a.number(0));
                  } else if (p.kind == ParameterKind::kChoice) {
                    choose_choice(p, a.integer(0));
+                 } else if (p.kind == ParameterKind::kIndex && !direction_index(a.integer(0))) {
+                   log_line(Format(" Set%s() : %d is none of the directions 0 (TOP) to 10 (LL); the direction is kept.",
+                                   {std::string(p.script), a.integer(0)}));
                  } else {
                    set_integer_parameter(p, a.integer(0));
                    if (p.kind == ParameterKind::kIndex) run_change_command(p);

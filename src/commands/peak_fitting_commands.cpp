@@ -90,6 +90,11 @@ void show_fit_results() {
   }
 }
 
+void forget_fits_of_replaced_pattern() {
+  state().fit_tables = FitTables();
+  fit_window().show_fit_results();
+}
+
 void record_and_show_fits(int32_t runs) {
   if (runs < 1) return;
   for (int32_t i = 0; i < runs; ++i) state().macro.record(kFittingLine);

@@ -26,6 +26,9 @@ void refit_from_grid(const std::function<std::string(int col, int row)>& cell, i
 // The fitting drivers' ending: refills the fitting window and, while WindowShow is set,
 // redraws the graph and shows the fitting window.
 void show_fit_results();
+// A new pattern replaced the one the fits were made on: both tables are emptied and the
+// fitting window refilled, so that its list goes as the fitted curves leave the graph.
+void forget_fits_of_replaced_pattern();
 
 // The fits as the buttons, the script and the spot and ring commands run them: with a
 // pixel or 2theta pattern, records "Kestrin.PeakFitting();", fits and shows the results.

@@ -13,6 +13,7 @@
 #include "commands/spot_2theta.h"
 #include "image/image_store.h"
 #include "model/state.h"
+#include "ports/log.h"
 #include "ports/long_run.h"
 #include "ports/names/spot_analyze_form_names.h"
 #include "ports/ports.h"
@@ -188,15 +189,24 @@ void spot_analysis_load_command() {
   if (!name.empty()) load_spot_analysis_list(name);
 }
 
+bool read_spot_list_file(const std::string& file_name) {
+  if (load_spot_csv(file_name)) return true;
+  log_line(" load_spot_csv() : " + file_name +
+           " has no spot x and intensity columns that Kestrin knows; the spot list is kept.");
+  return false;
+}
+
 void load_spot_analysis_list(const std::string& file_name) {
-  // A list that carries h, k and l is labelled with them on the image.
+  // A list that carries h, k and l is labelled with them on the image; a refused file
+  // leaves the list and its labels as they were.
   struct ShowAfter {
+    bool refused = false;
     ~ShowAfter() {
-      state().spot_list.AnalysisLabels = has_hkl_columns();
+      if (!refused) state().spot_list.AnalysisLabels = has_hkl_columns();
       show_analysis_grid();
     }
   } show;
-  load_spot_csv(file_name);
+  show.refused = !read_spot_list_file(file_name);
 }
 
 void spot_analysis_save_command() {

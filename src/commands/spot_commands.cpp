@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "analysis/spot_csv.h"
 #include "analysis/spot_list.h"
 #include "analysis/spot_search.h"
 #include "analysis/spot_tables.h"
@@ -118,7 +117,7 @@ void load_spot_list_command() {
   struct ShowAfter {
     ~ShowAfter() { show_spot_list(); }
   } show;
-  load_spot_csv(name);
+  read_spot_list_file(name);
 }
 
 void spot_grid_cell_selected(int32_t row) {

@@ -33,7 +33,7 @@ void delete_all_spots_command();
 // Save List: the result save dialog, then write_spot_list, or " save_spot_proc() : cancel ".
 void save_spot_list_command();
 // Load List: the question (No ends), the oscillation window's open dialog for spot lists,
-// load_spot_csv and the list.
+// read_spot_list_file and the list.
 void load_spot_list_command();
 
 // A spot grid's row chosen by the user (row 1 is the first spot): FocusedSpot, and unless

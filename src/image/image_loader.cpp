@@ -31,16 +31,34 @@ void take(const std::optional<double>& value, bool locked, double& field, const 
   else report.say(prefix + "Header " + what + " " + FloatToStr(*value) + " is not usable; the value in use is kept.");
 }
 
+// A row as the windows show it: counted from the bottom while rows are reversed.
+double shown_row(double y) {
+  return state().options.VerticalReverse ? current_image().ImageHeight - y - 1.0 : y;
+}
+
+// The geometry an image without a parameter file is analysed with, as the windows show it.
+std::string geometry_in_force() {
+  const IntegrationParams& p = state().integration_params;
+  return "Center = (" + FloatToStr(p.X0) + ", " + FloatToStr(shown_row(p.Y0)) + "), Lo = " + FloatToStr(p.Lo) +
+         ", Tilt = " + FloatToStr(p.Phi) + ", Azimuth = " + FloatToStr(p.Beta);
+}
+
 // The ".kes" beside the image (exact name, else a unique match ignoring case) replaces
-// the geometry.
+// the geometry. Without one, after an earlier image, the geometry that image left stays in
+// force (only unlocked header values replace it): the load names it, as a pattern of this
+// image rests on it.
 void read_image_parameters(ImageStore& img, Report& report) {
   img.PatternFolder = img.ImageFolder;
   const std::string wanted = img.PatternFolder + img.ImageBaseName + ".kes";
   const std::optional<std::string> found = find_side_file(wanted);
-  if (found && read_param_file(*found) == 0)
+  if (found && read_param_file(*found) == 0) {
     report.say(Format(" Load parameter file %s ", {*found}));
-  else
-    report.say(Format(" No parameter file %s   Default values are used.", {wanted}));
+    return;
+  }
+  report.say(Format(" No parameter file %s   Default values are used.", {wanted}));
+  if (img.LoadedBefore)
+    report.say(" load_img_proc() : Without a parameter file this image takes the geometry in force: " +
+               geometry_in_force() + ".");
 }
 
 // A centre the new image does not contain stays where it is, as every other parameter does,
@@ -50,9 +68,8 @@ void say_centre_outside(const ImageStore& img, Report& report) {
   const IntegrationParams& p = state().integration_params;
   auto inside = [](double v, int32_t size) { return v >= -0.5 && v <= size - 0.5; };
   if (inside(p.X0, img.ImageWidth) && inside(p.Y0, img.ImageHeight)) return;
-  const double shown_y = state().options.VerticalReverse ? img.ImageHeight - p.Y0 - 1.0 : p.Y0;
   report.say(Format(" load_img_proc() : Center (%s, %s) lies outside the image of %d x %d pixels; it is kept.",
-                    {FloatToStr(p.X0), FloatToStr(shown_y), img.ImageWidth, img.ImageHeight}));
+                    {FloatToStr(p.X0), FloatToStr(shown_row(p.Y0)), img.ImageWidth, img.ImageHeight}));
 }
 
 // The mask follows the image size; the clear-mask option empties it. True when it did.
@@ -217,6 +234,7 @@ ImageLoad load_current_image(const std::string& name, Report& report) {
   img.NoImageFlag = 0;
   say_image_statistics(img, "", " Saturated points were found.", report);
   read_image_parameters(img, report);
+  img.LoadedBefore = true;
   say_centre_outside(img, report);
   return finish_load(img);
 }

@@ -22,6 +22,9 @@ struct ImageStore : ImageData {
 
   int32_t image_type = kTypeUndetermined;
   int32_t NoImageFlag = 1;
+  // Whether an image loaded well into this store before: a later load without a parameter
+  // file then takes the geometry that image left in force.
+  bool LoadedBefore = false;
 
   std::string ImageFolder;    // with its trailing '/'
   std::string ImageFilePath;  // the path as loaded

@@ -73,11 +73,40 @@ TfrmScript::TfrmScript(TComponent* owner) : TForm(owner) {
   createDialogs();
   createStopButton();
   createEngine();
+  askBeforeTheProgramEnds();
 }
 
 TfrmScript::~TfrmScript() {
   ScriptEngine->OnStdout = nullptr;
   ScriptEngine->OnError = nullptr;
+  if (main_form_) {
+    main_form_->OnCloseQuery = main_close_query_;
+    main_form_->removeFreeNotification(this);
+  }
+}
+
+// Closing the main window ends the program, and the source with it: text not saved is
+// asked about first, and No keeps the program running. A close the system asks for
+// (SIGTERM) is not held by a question.
+void TfrmScript::askBeforeTheProgramEnds() {
+  TApplication* app = TApplication::instance();
+  main_form_ = app ? app->mainForm() : nullptr;
+  if (!main_form_ || main_form_ == this) {
+    main_form_ = nullptr;
+    return;
+  }
+  main_form_->freeNotification(this);
+  main_close_query_ = main_form_->OnCloseQuery;
+  main_form_->OnCloseQuery = [this](TComponent* sender, bool& can_close) {
+    if (main_close_query_) main_close_query_(sender, can_close);
+    const TApplication* running = TApplication::instance();
+    if (can_close && !(running && running->closingOnSignal())) can_close = mayReplaceSource(true);
+  };
+}
+
+void TfrmScript::notification(TComponent* c, Operation op) {
+  if (op == Operation::Remove && c == main_form_) main_form_ = nullptr;
+  TForm::notification(c, op);
 }
 
 TMemo* TfrmScript::addMemo(ControlName name, const char* label, int left, int top, int width, int height) {
@@ -253,18 +282,20 @@ void TfrmScript::pbtnFileSelectClick() {
   for (const std::string& file : opdImageFile->files()->toVector()) memFileName->lines()->add(file);
 }
 
-bool TfrmScript::mayReplaceSource() {
-  return !memScriptSource->modified() || prompts().confirm(kDiscardEditsQuestion);
+bool TfrmScript::mayReplaceSource(bool recorded_too) {
+  const bool unsaved = memScriptSource->modified() || (recorded_too && recorded_unsaved_);
+  return !unsaved || prompts().confirm(kDiscardEditsQuestion);
 }
 
 void TfrmScript::pbtnScriptFileLoadClick() {
-  if (!mayReplaceSource() || !opdTargetFile->execute()) return;
+  if (!mayReplaceSource(true) || !opdTargetFile->execute()) return;
   std::vector<std::string> lines;
   std::string error;
   if (!read_script_file(opdTargetFile->fileName(), lines, &error))
     throw std::runtime_error("Cannot open file \"" + opdTargetFile->fileName() + "\". " + error);
   replace_lines(*memScriptSource, lines);
   memScriptSource->setModified(false);
+  recorded_unsaved_ = false;
 }
 
 void TfrmScript::pbtnScriptFileSaveClick() {
@@ -273,6 +304,7 @@ void TfrmScript::pbtnScriptFileSaveClick() {
   if (!write_script_file(svdTargetFile->fileName(), memScriptSource->lines()->toVector(), &error))
     throw std::runtime_error("Cannot create file \"" + svdTargetFile->fileName() + "\". " + error);
   memScriptSource->setModified(false);
+  recorded_unsaved_ = false;
 }
 
 void TfrmScript::pbtnSelectWatchFolderClick() {
@@ -281,14 +313,18 @@ void TfrmScript::pbtnSelectWatchFolderClick() {
 }
 
 // Stop Record will replace the source, so edits not saved are asked about before recording
-// starts. The recorded lines themselves are never lost: every stop puts all of them back.
+// starts. A recorded script shown there is not asked about: the recorder's lines are never
+// lost, as every stop puts all of them back.
 void TfrmScript::pbtnScriptRecordStartClick() {
-  if (mayReplaceSource()) start_macro_recording();
+  if (mayReplaceSource(false)) start_macro_recording();
 }
 
+// A script with recorded lines beyond the first is the user's work until it is saved.
 void TfrmScript::pbtnScriptRecordStopClick() {
-  replace_lines(*memScriptSource, stop_macro_recording());
+  const std::vector<std::string> script = stop_macro_recording();
+  replace_lines(*memScriptSource, script);
   memScriptSource->setModified(false);
+  recorded_unsaved_ = script.size() > 1;
 }
 
 void TfrmScript::ScriptEngineStdout(const std::string& text) {

@@ -22,7 +22,9 @@
 
 namespace kestrin::scripting {
 
-// Asked before Load Script File or Record Script replaces edits that were not saved.
+// Asked before Load Script File or Record Script replaces edits that were not saved, and
+// before the program ends (File > Exit, the main window's close box) while the source holds
+// them or a recorded script that was never saved.
 inline constexpr const char* kDiscardEditsQuestion = "The script has changes that are not saved. Discard them?";
 
 class TfrmScript : public kgui::TForm {
@@ -58,6 +60,9 @@ public:
   void ScriptEngineStdout(const std::string& text);
   void ScriptEngineError(int32_t line, const std::string& message);
 
+protected:
+  void notification(kgui::TComponent* c, kgui::Operation op) override;
+
 private:
   void createButtons();
   void createMemos();
@@ -65,6 +70,8 @@ private:
   void createDialogs();
   void createEngine();
   void createStopButton();
+  // The main window's close asks about the source before the program ends.
+  void askBeforeTheProgramEnds();
   // Runs body as a long run with the Stop button shown; the engine is cleared at its end.
   void runScripts(const char* routine, const std::function<void()>& body);
   // While a script computes: lets the windows take their input; abort once the user
@@ -75,14 +82,20 @@ private:
   app::TPanelButton* addButton(ControlName name, const char* caption, int left, int top, int width);
   // Imports the Kestrin class and compiles the source's lines joined by line breaks.
   bool compileSource();
-  // True when the source may be replaced: it has no edits, or the user lets them go.
-  bool mayReplaceSource();
+  // True when the source may be replaced: it has no edits (and, with `recorded_too`, is no
+  // recorded script that was never saved), or the user lets them go.
+  bool mayReplaceSource(bool recorded_too);
   // Ends a run flow at a failure that was no script error, as the platform's handler of
   // such failures does: the message is reported and nothing more runs.
   void stopAtFailure();
 
   script::QtScriptUi ui_;
   bool stop_requested_ = false;
+  // The source is a script Stop Record made that has not been saved since.
+  bool recorded_unsaved_ = false;
+  // The main window whose close asks, and the close query it had before.
+  kgui::TForm* main_form_ = nullptr;
+  kgui::TCloseQueryEvent main_close_query_;
 };
 
 // Makes the script window, owned by the application (the program's form list calls it).

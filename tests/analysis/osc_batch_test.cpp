@@ -1,5 +1,6 @@
 // The oscillation batch over three small R-AXIS files: its output names, spots found from
-// overlapping reference windows kept once, a stop between files, and the poll.
+// overlapping reference windows kept once, a stop between files and the line it leaves,
+// and the poll.
 #include "analysis/osc_batch.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,28 @@ TEST_F(OscBatchTest, StopAfterTheSecondFileLeavesTwoCsvFiles) {
   EXPECT_TRUE(file_exists(csv(2, "")));
   EXPECT_FALSE(file_exists(csv(3, "")));
   EXPECT_EQ(current_image().ImageFilePath, files_[1]);
+}
+
+// A Cancel says where the run stopped: at which file of how many, none of whose list is
+// written, wherever in that file's steps the poll saw it.
+TEST_F(OscBatchTest, ACancelledRunSaysTheFileItStoppedAt) {
+  struct Case {
+    int stop_at;  // the poll that presses Cancel: three a file (before its load, after it,
+                  // after its search)
+    int file;     // 1-based
+  };
+  for (const Case& c : {Case{1, 1}, Case{5, 2}, Case{9, 3}}) {
+    SCOPED_TRACE(c.stop_at);
+    for (int k = 1; k <= 3; ++k) std::filesystem::remove(csv(k, "_c"));
+    state().BatchState = kBatchRun;
+    pump_.polls = 0;
+    pump_.stop_at = c.stop_at;
+    EXPECT_EQ(batch(files_, "_c"), 0);
+    EXPECT_EQ(report_.lines().back(), Format(" osc_ana_batch() : Cancelled at file %d of 3 (%s); no spot list is "
+                                              "written for it or the files after it.",
+                                              {c.file, files_[size_t(c.file - 1)]}));
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(file_exists(csv(k, "_c")), k < c.file) << k;
+  }
 }
 
 TEST_F(OscBatchTest, PollRunsTheEventsAndWaitsOutAPause) {

@@ -1,6 +1,6 @@
 // The peak list and peak fitting windows offscreen: the list filled by the port, deleting
-// selected rows, copying to the clipboard, the fit grid's marks, and Retry with an open cell
-// editor and with a bad cell.
+// selected rows, copying to the clipboard, the fit grid's marks, Retry with an open cell
+// editor and with a bad cell, and the grid emptied by a new pattern.
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -166,6 +166,18 @@ TEST_F(FitWindowTest, ABadCellShowsTheErrorAndLeavesTheLaterRowsUnread) {
   EXPECT_EQ(dialogs_.questions().back().text, "'1,5' is not a valid floating point value.");
   EXPECT_EQ(state().fit_tables.initial[0].amplitude, 950.0);
   EXPECT_EQ(state().fit_tables.initial[1].position, 2.02);
+}
+
+// A new pattern replaces the one the fits were made on: the grid empties with the tables,
+// as the graph no longer draws the fitted curves.
+TEST_F(FitWindowTest, ANewPatternEmptiesTheGrid) {
+  ASSERT_EQ(grid().rowCount(), 3);
+  integrate_ring_image(6);
+  ASSERT_TRUE(state().nax_pattern.has_kind(kAngleHistogram));
+  EXPECT_EQ(grid().rowCount(), 1);
+  EXPECT_EQ(grid().cell(0, 0), "Peak No.");
+  EXPECT_EQ(state().fit_tables.fitted[0].fitted, 0);
+  EXPECT_EQ(state().fit_tables.fitted[0].amplitude, 0);
 }
 
 }  // namespace

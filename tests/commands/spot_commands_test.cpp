@@ -1,17 +1,22 @@
 // The spot window's commands without widgets: the area search's bounds, deleting the
-// grid's selected rows, the save cancel, the nearest spot of a click and Load List's question.
+// grid's selected rows, the save cancel, the nearest spot of a click, Load List's question
+// and the lists it reads or refuses.
 #include "commands/spot_commands.h"
 
 #include <gtest/gtest.h>
 
 #include "analysis/spot_list.h"
+#include "analysis/spot_tables.h"
+#include "base/text_file.h"
 #include "commands/spot_analysis_commands.h"
 #include "image/image_store.h"
 #include "model/state.h"
 #include "ports/names/spot_form_names.h"
+#include "support/pattern_fixture.h"
 #include "support/ring_image.h"
 #include "support/spot_image.h"
 #include "support/state_fixture.h"
+#include "support/temp_dir.h"
 
 namespace kestrin::test {
 namespace {
@@ -115,6 +120,43 @@ TEST_F(SpotCommandsTest, LoadListAnsweredNoChangesNothing) {
   EXPECT_EQ(prompts_.asked, (std::vector<std::string>{kDiscardSpotsQuestion}));
   EXPECT_EQ(state().spot_list.SpotCount, 1);
   EXPECT_EQ(window_.lists, 0);
+}
+
+// The spot window's Load List reads a list the spot analysis window saved; a file whose
+// header it does not know leaves the list as it was, with a line that names the file.
+TEST_F(SpotCommandsTest, LoadListReadsASavedAnalysisListAndKeepsTheListForAnUnknownHeader) {
+  ScriptedPrompts yes;
+  ScriptedFileDialogs dialogs;
+  Ports p = ports();
+  p.prompts = &yes;
+  p.file_dialogs = &dialogs;
+  install_ports(p);
+  TempDir dir;
+  SpotList& l = state().spot_list;
+  set_spot_count(l, 2);
+  set_found_spot(l, 0, 12.5, 30.25, 500);
+  set_found_spot(l, 1, 40, 41.75, 900);
+  l.SpotRecords[1].two_theta_fit = 12.345678;
+  state().spot_analysis_grid = spot_analysis_grid();
+  write_spot_analysis_list(dir.file("saved.csv"));
+  ASSERT_TRUE(write_file_bytes(dir.file("unknown.csv"), "id,col,row,value\r\n1,2,3,4\r\n"));
+  set_spot_count(l, 0);
+  dialogs.window_answers = {{{dir.file("saved.csv")}, 1}, {{dir.file("unknown.csv")}, 1}};
+  load_spot_list_command();
+  ASSERT_EQ(l.SpotCount, 2);
+  EXPECT_EQ(l.SpotX[1], 40);
+  EXPECT_EQ(l.SpotY[0], 30.25);
+  EXPECT_EQ(l.SpotIntensity[1], 900);
+  EXPECT_DOUBLE_EQ(l.SpotRecords[1].two_theta_fit, 12.345678);
+  the_log().clear_history();
+  load_spot_list_command();
+  EXPECT_EQ(l.SpotCount, 2);
+  EXPECT_EQ(l.SpotX[0], 12.5);
+  EXPECT_EQ(log(), (std::vector<std::string>{" load_spot_csv() : " + dir.file("unknown.csv") +
+                                             " has no spot x and intensity columns that Kestrin knows; the spot list "
+                                             "is kept."}));
+  EXPECT_EQ(yes.questions.size(), 2u);
+  EXPECT_EQ(window_.lists, 2);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The pattern file commands run through the harness: paths beside the image, the
-// extensions that are refused, and the log of a save and a load.
+// extensions that are refused, the log of a save and a load, and of a save that fails.
 #include <gtest/gtest.h>
 
 #include "base/paths.h"
@@ -37,6 +37,27 @@ TEST(HarnessPatternCommands, SaveBesideImageAndLoadBack) {
   // Upper-case ".XY" is read as a nax file: the conversion error reaches the caller.
   EXPECT_NE(out.find(" <<<<<   Nax format   >>>>>\n"), std::string::npos);
   EXPECT_EQ(err, "line 5: LoadNaxFile: '0,7' is not a valid integer value\n");
+  reset_state();
+}
+
+// A save the system refuses says in the log that the file was not saved, and why, before
+// the script gets its error.
+TEST(HarnessPatternCommands, ASaveThatFailsSaysSoWithItsReason) {
+  reset_state();
+  reset_headless_ports();
+  test::TempDir dir;
+  state().nax_pattern = test::small_pattern(3, kPixelHistogram, "title");
+  const std::string name = dir.file("no/such/folder/a.xy");
+  std::string err;
+  const std::string out = run_lines("SaveNaxFile " + name + "\n", &err);
+  const std::string said = " save_nax_proc() : " + name + " was not saved: ";
+  const size_t at = out.find(said);
+  ASSERT_NE(at, std::string::npos) << out;
+  const std::string reason = out.substr(at + said.size(), out.find('\n', at) - at - said.size());
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(out.find(" Completed."), std::string::npos);
+  EXPECT_NE(err.find("I/O error writing " + name + ": " + reason), std::string::npos) << err;
+  EXPECT_FALSE(file_exists(name));
   reset_state();
 }
 

@@ -102,7 +102,10 @@ TEST_F(FormatsLoad, FloatTiffAndItsFailureLine) {
   f.samples = encode_float_samples({-250.0f, 5.5f, 70000.0f, 0.0f}, false);
   const auto path = put("f.tif", f.build());
   load_img_proc(path);
-  EXPECT_EQ(log(), cat({{" read_tiff_file()"}, names(path), {" read_tiff_float_file()", "minimum inten =-250. out of range"},
+  EXPECT_EQ(log(), cat({{" read_tiff_file()"}, names(path),
+                        {" read_tiff_float_file()", "minimum inten =-250. out of range",
+                         " read_tiff_float_file() : 1 of 4 pixels lie below -100 and read as -100.",
+                         " read_tiff_float_file() : 1 of 4 pixels lie above 65435 and read as 65435 (saturated)."},
                         statistics(0, 10000, 10000, -100, 65435, 65435), no_parameters(path), centre_outside(2, 2)}));
   EXPECT_EQ(img().image_type, kTypeFloatTiff);
   f.samples.resize(10);

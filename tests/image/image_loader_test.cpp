@@ -432,13 +432,16 @@ TEST_F(LoaderTest, TheParameterFileIsFoundByExactNameThenByAUniqueCaseFreeMatch)
     ASSERT_EQ(img().NoImageFlag, 0);
     ASSERT_GE(log().size(), 2u);
     EXPECT_EQ(log().back(), kStartCentreOutside);
-    const std::string parameter_line = log()[log().size() - 2];
+    // Without a file, the geometry the earlier load left in force is named after the line.
+    const std::string parameter_line = log()[log().size() - (s.found ? 2 : 3)];
     if (s.found) {
       lo = s.lo;
       EXPECT_EQ(parameter_line, " Load parameter file " + dir_.file(s.found) + " ");
       EXPECT_EQ(params().Lo, lo);
     } else {
       EXPECT_EQ(parameter_line, " No parameter file " + dir_.file("SAMPLE.kes") + "   Default values are used.");
+      EXPECT_EQ(log()[log().size() - 2], " load_img_proc() : Without a parameter file this image takes the geometry "
+                                         "in force: Center = (906, 1989), Lo = 250, Tilt = 0, Azimuth = 324.");
       EXPECT_EQ(params().Lo, 250.0);  // the header's value
     }
   }

@@ -161,6 +161,11 @@ void save_mask_proc(const std::string& name, int filter_index, Report& report) {
     report.say(" save_mask_proc() : " + name + " is not a mask file. ");
     return;
   }
+  // Without an image there is no mask to save: a file of 0 x 0 pixels would fit no image.
+  if (current_image().NoImageFlag == 1) {
+    report.say(" save_mask_proc() : Image data does not exist; " + name + " is not written.");
+    return;
+  }
   errno = 0;
   if (!write_file_bytes(name, encode_mask_file(current_mask()))) throw_io_error();
   report.say(" save_mask_proc : Successfully saved to " + name);

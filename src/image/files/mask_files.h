@@ -45,8 +45,9 @@ PictureMerge merge_red_pixels(std::span<const uint8_t> bmp, ImageMask& mask, std
 // cannot be read raises EInOutError.
 bool load_mask_proc(const std::string& name, int filter_index, Report& report);
 // Writes the current mask to `name` (extension ".bgz" in any case), beside it first and
-// renamed when complete. Remembers the folder and the save dialog's filter index first. A
-// file that cannot be written raises EInOutError.
+// renamed when complete. Remembers the folder and the save dialog's filter index first.
+// Without an image it says so and writes nothing. A file that cannot be written raises
+// EInOutError.
 void save_mask_proc(const std::string& name, int filter_index, Report& report);
 // Adds the pure red pixels of the BMP picture `name` to the mask; true when they were
 // added. Remembers the folder and filter index as load_mask_proc does.

@@ -16,7 +16,8 @@ struct ShownParameter;  // image/files/pattern_reader.h
 
 // Writes the current pattern to `file_name` (empty: does nothing) in the form its
 // extension names, which the command has completed from the save dialog's filter; says its
-// steps into `report`. Throws std::runtime_error when the file cannot be written.
+// steps into `report`. A file that cannot be written is said (with the reason) before the
+// std::runtime_error is thrown.
 void save_nax_proc(const std::string& file_name, Report& report);
 // The same; RAW and NPD forms of a 2theta pattern keep only the points of the window
 // from theta1 to theta2 (degrees), and the NPD form has no peak block.

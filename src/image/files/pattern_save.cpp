@@ -79,8 +79,10 @@ void save_pattern(const std::string& name, const std::string& proc, const double
   AngleWindow window;
   if (theta) window = angle_window(pattern, theta[0], theta[1]);
   std::string error;
-  if (!write_file_bytes(name, pattern_file_text(form, source, theta ? &window : nullptr), &error))
+  if (!write_file_bytes(name, pattern_file_text(form, source, theta ? &window : nullptr), &error)) {
+    report.say(Format(" %s() : %s was not saved: %s", {proc, name, error}));
     throw std::runtime_error("I/O error writing " + name + ": " + error);
+  }
   report.say(" Completed.");
 }
 

@@ -166,12 +166,30 @@ DecodedImage load_integer_image(DecodedImage&& d, std::span<const uint8_t> bytes
 }
 
 // What the float decode found beside the codes: the smallest finite value below the range
-// (when there is one) and the pixels that hold no finite number.
+// (when there is one), how many finite values were clamped at each end of the range, the
+// finite values' extremes and whether they all gave one code, and the pixels that hold no
+// finite number.
 struct FloatFindings {
   bool below = false;
   double smallest = 0.0;
+  int64_t clamped_below = 0, clamped_above = 0;
+  int64_t finite = 0;
+  double lowest = 0.0, highest = 0.0;
+  uint16_t first_code = 0;
+  bool one_code = true;
   int64_t nan = 0, plus_inf = 0, minus_inf = 0;
   int64_t non_finite() const { return nan + plus_inf + minus_inf; }
+
+  void add_finite(double f, uint16_t code) {
+    if (finite == 0) {
+      lowest = highest = f;
+      first_code = code;
+    }
+    lowest = std::min(lowest, f);
+    highest = std::max(highest, f);
+    one_code = one_code && code == first_code;
+    ++finite;
+  }
 };
 
 // Code = trunc(f + 100) with a finite f clamped to [-100, 65435]. NaN and -inf keep code 0
@@ -202,13 +220,19 @@ FloatFindings decode_float_pixels(ImageData& image, std::span<const uint8_t> raw
         dst[x] = f > 0 ? uint16_t(65535) : uint16_t(0);
         continue;
       }
+      const double value = f;
       if (f < m) {
         if (!found.below || f < found.smallest) found.smallest = f;
         found.below = true;
+        ++found.clamped_below;
         f = m;
       }
-      if (f > top) f = top;
+      if (f > top) {
+        ++found.clamped_above;
+        f = top;
+      }
       dst[x] = uint16_t(f - m);
+      found.add_finite(value, dst[x]);
     }
     if (row_finite) {
       present.add(dst, w);
@@ -219,6 +243,28 @@ FloatFindings decode_float_pixels(ImageData& image, std::span<const uint8_t> raw
       if (!marks[x]) present.add(dst + x, 1);
   });
   return found;
+}
+
+// How many values the range -100 to 65435 clamped at each end, and a plain word when the
+// image cannot serve: most of it clamped, or different values all truncated to one code
+// (values that differ by less than the whole step the codes keep).
+void say_clamped(const FloatFindings& found, DecodedImage& d) {
+  const int64_t total = found.finite;
+  if (found.clamped_below > 0)
+    d.log(kFloatLines.because(Format("%d of %d pixels lie below -100 and read as -100.", {found.clamped_below, total})));
+  if (found.clamped_above > 0)
+    d.log(kFloatLines.because(
+        Format("%d of %d pixels lie above 65435 and read as 65435 (saturated).", {found.clamped_above, total})));
+  const int64_t clamped = found.clamped_below + found.clamped_above;
+  if (clamped * 2 > total) {
+    d.log(kFloatLines.because(Format("The image is not usable: %d of its %d pixels lie outside -100 to 65435.",
+                                     {clamped, total})));
+  } else if (total > 1 && found.one_code && found.lowest < found.highest) {
+    d.log(kFloatLines.because("The image is not usable: its values (" + FloatToStr(found.lowest) + " to " +
+                              FloatToStr(found.highest) + ") all read as the one intensity " +
+                              FloatToStr(double(found.first_code) - 100.0) +
+                              ", as intensities are kept in whole steps from -100 to 65435."));
+  }
 }
 
 double gel_scale(const TiffTags& t) {
@@ -290,6 +336,7 @@ DecodedImage decode_tiff_float_image(std::span<const uint8_t> bytes, const TiffT
   const FloatFindings found = decode_float_pixels(image, raw, tags.big_endian, options.reverse_rows, present);
   scan_statistics(image, present);
   if (found.below) d.log("minimum inten =" + FloatToStr(found.smallest) + ". out of range");
+  say_clamped(found, d);
   if (found.non_finite() > 0)
     d.log(kFloatLines.because(Format("Pixels that hold no finite number: %d (%d NaN, %d +inf, %d -inf); "
                                      "integrations, statistics and searches leave them out.",

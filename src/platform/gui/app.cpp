@@ -133,8 +133,13 @@ void TApplication::closeMainFormOnSignals() {
     char drained[64];
     while (::read(signal_pipe[0], drained, sizeof drained) > 0) {
     }
-    if (!main_window_) terminate();
-    else if (QWidget* w = main_window_->widget()) w->close();  // the form's close
+    if (!main_window_) {
+      terminate();
+    } else if (QWidget* w = main_window_->widget()) {
+      closing_on_signal_ = true;
+      w->close();  // the form's close
+      closing_on_signal_ = false;
+    }
   });
   struct sigaction action {};
   action.sa_handler = noteSignal;

@@ -57,6 +57,9 @@ public:
   // From now on SIGTERM closes the main form, as its close box does (the form
   // saves what it saves at its close and ends the application), at the next event pass.
   void closeMainFormOnSignals();
+  // True while SIGTERM closes the main form: the program ends on request of the system, and
+  // no question may hold it.
+  bool closingOnSignal() const { return closing_on_signal_; }
   bool terminated() const { return terminated_; }
 
   // Lets queued events run once (the platform's ProcessMessages). Every pass of the
@@ -110,6 +113,7 @@ private:
   TControl* main_window_ = nullptr;
   mutable std::unique_ptr<kestrin::platform::WindowMessageTarget> message_target_;
   bool terminated_ = false;
+  bool closing_on_signal_ = false;
   bool long_run_active_ = false;
   FormPlacer form_placer_;
   TForm* front_form_ = nullptr;

@@ -94,9 +94,13 @@ TEST_F(PeerFormats, FabioFloatTiff) {
   ASSERT_EQ(load_tiff("float.tif"), 0);
   EXPECT_FALSE(decoded.fuji);  // only a Fuji header declares a type of its own
   expect_codes_and_intensities(raw<double>("float.expected"));
-  EXPECT_EQ(log().size(), 3u);
+  ASSERT_EQ(log().size(), 5u);
   EXPECT_EQ(log()[1], " read_tiff_float_file()");
   EXPECT_EQ(log()[2].rfind("minimum inten =-", 0), 0u) << log()[2];
+  // The values clamped at each end are counted.
+  EXPECT_NE(log()[3].find(" of 779 pixels lie below -100 and read as -100."), std::string::npos) << log()[3];
+  EXPECT_NE(log()[4].find(" of 779 pixels lie above 65435 and read as 65435 (saturated)."), std::string::npos)
+      << log()[4];
 }
 
 constexpr const char* kFabioBruker = R"(

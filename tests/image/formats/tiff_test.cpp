@@ -234,6 +234,8 @@ TEST_F(TiffReader, FloatsAreClampedOffsetAndReported) {
     ASSERT_EQ(load(float_fixture(v, be, 1).build()), 0);
     EXPECT_EQ(store.image_codes, codes) << be;
     EXPECT_EQ(log(), (LogLines{" read_tiff_file()", " read_tiff_float_file()", "minimum inten =-250. out of range",
+                               " read_tiff_float_file() : 1 of 7 pixels lie below -100 and read as -100.",
+                               " read_tiff_float_file() : 1 of 7 pixels lie above 65435 and read as 65435 (saturated).",
                                " read_tiff_float_file() : Pixels that hold no finite number: 1 (1 NaN, 0 +inf, 0 -inf); "
                                "integrations, statistics and searches leave them out."}));
     EXPECT_EQ(store.BytesPerPixel, 4);
@@ -277,7 +279,8 @@ TEST_F(TiffReader, FloatNonFinitePixelsAreMarkedAndLeftOutOfTheStatistics) {
       {"+inf and NaN", {10, inf, 5000, nan}, false, {110, 65535, 5100, 0}, {0, 1, 0, 1}, 10, 5000,
        {no_number + "2 (1 NaN, 1 +inf, 0 -inf)" + left_out}},
       {"-inf beside a value below the range", {-inf, 20, -250, 30}, false, {0, 120, 0, 130}, {1, 0, 0, 0}, -100, 30,
-       {"minimum inten =-250. out of range", no_number + "1 (0 NaN, 0 +inf, 1 -inf)" + left_out}},
+       {"minimum inten =-250. out of range", " read_tiff_float_file() : 1 of 3 pixels lie below -100 and read as -100.",
+        no_number + "1 (0 NaN, 0 +inf, 1 -inf)" + left_out}},
       {"rows reversed", {nan, 1, 2, 3, 4, 5, inf, 7}, true, {104, 105, 65535, 107, 0, 101, 102, 103},
        {0, 0, 1, 0, 1, 0, 0, 0}, 1, 7, {no_number + "2 (1 NaN, 1 +inf, 0 -inf)" + left_out}},
       {"nothing but NaN", {nan, nan, nan, nan}, false, {0, 0, 0, 0}, {1, 1, 1, 1}, 65435, 0,

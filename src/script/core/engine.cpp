@@ -362,18 +362,29 @@ bool TJEngine::DoEvents(std::chrono::milliseconds wait) {
   return true;
 }
 
-// Parses eval text on a parser of its own, which sees the program's defines and leaves
-// them as the text's @set directives make them.
+// Parses eval text. A text that names no function and no `arguments` cannot make a function
+// value that outlives its eval: it gets a parser of its own, which sees the program's
+// defines and leaves them as the text's @set directives make them, so that its nodes go
+// with the unit. Any other text is parsed by the program's parser, whose nodes stay until
+// the program is compiled again: a parser of its own would cost more than its nodes.
 std::shared_ptr<EvalUnit> TJEngine::CompileEval(std::string_view text) {
   auto unit = std::make_shared<EvalUnit>();
-  TJParser& parser = unit->parser;
-  parser.Defines = parser_.Defines;
-  parser.Lexer.OnTrace = parser_.Lexer.OnTrace;
-  TJExpr* literal = parser.ParseEval(text);
-  parser_.Defines = parser.Defines;
-  parser.Lexer.OnTrace = nullptr;
+  const bool may_escape =
+      text.find("function") != std::string_view::npos || text.find("arguments") != std::string_view::npos;
+  TJExpr* literal = nullptr;
+  if (may_escape) {
+    literal = parser_.ParseEval(text);
+  } else {
+    unit->parser = std::make_unique<TJParser>();
+    TJParser& parser = *unit->parser;
+    parser.Defines = parser_.Defines;
+    parser.Lexer.OnTrace = parser_.Lexer.OnTrace;
+    literal = parser.ParseEval(text);
+    parser_.Defines = parser.Defines;
+    parser.Lexer.OnTrace = nullptr;
+  }
   unit->def = literal && literal->Code == ecFunction ? literal->Statement : nullptr;
-  if (!unit->def) return unit;
+  if (!unit->def || may_escape) return unit;
   std::shared_ptr<const FunctionInfo> info = DescribeFunction(unit->def);
   if (!info->functions_escape) {
     unit->table = std::make_unique<TJFunctionSymbolTable>(nullptr);

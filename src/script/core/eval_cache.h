@@ -1,6 +1,7 @@
-// The eval texts an engine has compiled, each parsed on its own so that what it made can be
-// freed: a text stays while it runs, the most recently used texts stay for their next eval,
-// and a text whose functions may outlive its eval stays until the program is compiled again.
+// The eval texts an engine has compiled. A text that makes no function is parsed on its own,
+// so that what it made can be freed: it stays while it runs and while it is among the most
+// recently used texts. A text whose functions may outlive its eval stays until the program
+// is compiled again.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,9 @@ struct FunctionInfo;
 
 // One eval text, compiled as "function(){return " + text + " ;}".
 struct EvalUnit {
-  TJParser parser;                   // owns the nodes
+  // Owns the nodes of a text that can go; nil for a text kept until the program is compiled
+  // again, whose nodes the engine's parser holds with the program's.
+  std::unique_ptr<TJParser> parser;
   const TJStatement* def = nullptr;  // the wrapper function; nil when the text makes none
   // Set for a text that makes no function value of its own and does not name `arguments`
   // (whose callee is the wrapper): no function value of its nodes outlives a call, so its

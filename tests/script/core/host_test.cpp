@@ -421,8 +421,8 @@ TEST(ScriptHost, RepeatedEvalOfOneTextInALoop) {
 
 // What an eval compiled goes once the text is no longer among the most recent: many
 // distinct texts keep no more than kEvalTextsKept compiled, a repeated text stays, and a
-// function an eval made, a wrapper that escaped through arguments.callee and a text still
-// running when later texts push it out all stay usable.
+// function an eval made, a wrapper that escaped through arguments.callee, a text still
+// running when later texts push it out and the values a text made all stay usable.
 TEST(ScriptHost, EvalKeepsOnlyTheRecentTextsCompiled) {
   struct Case {
     const char* source;
@@ -441,6 +441,20 @@ TEST(ScriptHost, EvalKeepsOnlyTheRecentTextsCompiled) {
        "2\r\n", kEvalTextsKept + 1},
       {"function r(n) { return n == 0 ? 0 : eval(\"r(\" + (n - 1) + \")\") + 1; }\nprintln(r(300));", "300\r\n",
        kEvalTextsKept},
+      // Functions inside an object, an array and a branch, made by distinct texts and by an
+      // eval in a function, still run after many texts came after them.
+      {"var o = [];\nfor (var i = 0; i < 200; i++)\n"
+       "  o[i] = eval(\"({f: function () { return \" + i + \"; }, g: [function (x) { return x + 1; }]})\");\n"
+       "var h = eval(\"o.length ? function () { return 5; } : 0\");\n"
+       "function make(k) { return eval(\"function () { return k + \" + k + \"; }\"); }\nvar m = make(3);\n"
+       "for (var i = 0; i < 1000; i++) eval(\"i + \" + i);\n"
+       "var s = 0;\nfor (var i = 0; i < 200; i++) s = s + o[i].f() + o[i].g[0](i);\nprintln(s + \" \" + h() + \" \" + m());",
+       "40000 5 6\r\n", 200 + 2 + kEvalTextsKept},
+      // What the texts that went made (texts, names, arrays, objects) stays with the program.
+      {"var keep = [];\nfor (var i = 0; i < 500; i++)\n"
+       "  keep[i] = eval(\"({name: 'n\" + i + \"', list: [\" + i + \", 'x'], re: /a\" + i + \"/})\");\n"
+       "println(keep[7].name + keep[499].list[0] + keep[0].list[1] + keep[42].re.test('a42'));",
+       "n7499xtrue\r\n", kEvalTextsKept},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);

@@ -6,6 +6,7 @@
 // ratios printed.
 #include <benchmark/benchmark.h>
 
+#include "../common/list_only.h"
 #include "../common/median_reporter.h"
 
 #include <sched.h>
@@ -124,11 +125,13 @@ PeerRun scipy_run(const std::string& folder, int32_t step) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string folder = std::filesystem::temp_directory_path().string() + "/kestrin_background_bench/";
-  std::filesystem::create_directories(folder);
+  const bool list_only = kestrin::bench::ListsBenchmarksOnly(argc, argv);
   benchmark::Initialize(&argc, argv);
   kestrin::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (list_only) return 0;  // the list is all that was asked: scipy has nothing to compare
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/kestrin_background_bench/";
+  std::filesystem::create_directories(folder);
   const PeerRun median = scipy_run(folder, 0), mesh = scipy_run(folder, 2);
   std::filesystem::remove_all(folder);
   if (median.seconds <= 0 || mesh.seconds <= 0) {

@@ -74,4 +74,14 @@ std::optional<ScannedDateTime> ScanDateTime(std::string_view text, int32_t curre
 // The time form alone; the fields hold 1899-12-30 and that time.
 std::optional<DateTimeFields> ScanTime(std::string_view text);
 
+// The numeric dates that other systems write and the fixed forms do not read: ISO 8601
+// "yyyy-mm-dd", optionally followed by "T" or a blank, "hh:nn[:ss[.fff]]" and a zone ("Z",
+// "+hh:mm", "-hhmm", "+hh"); and "m/d/yyyy", optionally followed by a time as the fixed
+// forms read it. Midnight when no time is given.
+struct NumericDateTime {
+  DateTimeFields fields;              // the clock as the text gives it
+  std::optional<int32_t> zone_minutes;  // the zone's offset east of UTC, when the text gives one
+};
+std::optional<NumericDateTime> ScanNumericDateTime(std::string_view text);
+
 }  // namespace kestrin

@@ -1,5 +1,5 @@
-// Calendar arithmetic against a day-by-day walk, the date-time picture language, and the
-// fixed date and time forms.
+// Calendar arithmetic against a day-by-day walk, the date-time picture language, the fixed
+// date and time forms and the numeric forms of other systems.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -122,6 +122,54 @@ TEST(DateTime, ScansTheFixedForms) {
   }
   EXPECT_EQ(ScanTime("2001/12/25"), std::nullopt);
   EXPECT_EQ(ScanTime(" 7:08:09 "), (DateTimeFields{1899, 12, 30, 7, 8, 9, 0}));
+}
+
+TEST(DateTime, ScansTheNumericFormsOfOtherSystems) {
+  const std::optional<int32_t> none;
+  const struct {
+    const char* text;
+    bool ok;
+    DateTimeFields f;
+    std::optional<int32_t> zone;
+  } cases[] = {
+      {"2001-12-25", true, {2001, 12, 25, 0, 0, 0, 0}, none},
+      {"2001-12-25T10:20:30", true, {2001, 12, 25, 10, 20, 30, 0}, none},
+      {"2001-12-25 10:20", true, {2001, 12, 25, 10, 20, 0, 0}, none},
+      {"2001-12-25t10:20:30.5", true, {2001, 12, 25, 10, 20, 30, 500}, none},
+      {"2001-12-25T10:20:30,1239", true, {2001, 12, 25, 10, 20, 30, 123}, none},
+      {"2001-12-25T10:20:30Z", true, {2001, 12, 25, 10, 20, 30, 0}, 0},
+      {"2001-12-25T10:20:30.004+09:00", true, {2001, 12, 25, 10, 20, 30, 4}, 540},
+      {"2001-12-25T10:20:30-0530", true, {2001, 12, 25, 10, 20, 30, 0}, -330},
+      {"2001-12-25T10:20+01", true, {2001, 12, 25, 10, 20, 0, 0}, 60},
+      {"2024-02-29T23:59:59.999z", true, {2024, 2, 29, 23, 59, 59, 999}, 0},
+      {"12/25/2001", true, {2001, 12, 25, 0, 0, 0, 0}, none},
+      {"1/2/2001 10:20:30", true, {2001, 1, 2, 10, 20, 30, 0}, none},
+      {"12/25/2001 1:05 PM", true, {2001, 12, 25, 13, 5, 0, 0}, none},
+      {"2001-02-29", false, {}, none},
+      {"2001-13-01", false, {}, none},
+      {"2001-1-25", false, {}, none},
+      {"2001-12-25T24:00", false, {}, none},
+      {"2001-12-25T10", false, {}, none},
+      {"2001-12-25T10:20:30.", false, {}, none},
+      {"2001-12-25Z", false, {}, none},
+      {"2001-12-25T10:20+25:00", false, {}, none},
+      {"2001-12-25 x", false, {}, none},
+      {"12/25/01", false, {}, none},
+      {"13/25/2001", false, {}, none},
+      {"12/25/20011", false, {}, none},
+      {"2/30/2001", false, {}, none},
+      {"2001/12/25", false, {}, none},
+      {"Dec 25, 2001", false, {}, none},
+      {"", false, {}, none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<NumericDateTime> s = ScanNumericDateTime(c.text);
+    ASSERT_EQ(s.has_value(), c.ok);
+    if (!s) continue;
+    EXPECT_EQ(s->fields, c.f);
+    EXPECT_EQ(s->zone_minutes, c.zone);
+  }
 }
 
 TEST(TimeZone, OffsetsFollowTheRulesOfEachDate) {

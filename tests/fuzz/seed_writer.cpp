@@ -165,7 +165,9 @@ void script(const fs::path& root) {
   seeds(root, "regex_compile", {join({{0x00}, bytes_of("a(b|c)*d")}), join({{0x41}, bytes_of("^[a-z]+\\d{2,3}$")}),
                                 join({{0x03}, bytes_of("(a)(?:b)\\1[^x-z]")})});
   seeds(root, "regex_match", {join({{0x00, 5}, bytes_of("(a+)bxxaaab aab")}), join({{0x41, 3}, bytes_of("\\w$word end")})});
-  seeds(root, "regexp_object", {join({{0x02, 3}, bytes_of("a.cabc axc $&")}), join({{0x01, 4}, bytes_of("(B)+ABBB b")})});
+  // The third: a back-reference to an empty group in an empty subject.
+  seeds(root, "regexp_object", {join({{0x02, 3}, bytes_of("a.cabc axc $&")}), join({{0x01, 4}, bytes_of("(B)+ABBB b")}),
+                                join({{0x00, 4}, bytes_of("()\\1")})});
   // Struct members and native-call declarations, one a line.
   texts(root, "native_declare", {"l\nh\ns8\nw4\n", "i=ll\nf=s\nr=l\n", "d\nb\nc\n"});
   // The Kestrin object's methods: bytes choose the method, the argument kinds and values.

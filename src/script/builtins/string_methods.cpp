@@ -103,10 +103,13 @@ void SIndexOf(TJObject& self, TJValueList& params, Value& result) {
   result = Value::Integer(static_cast<int32_t>(MbcsPos(TextArg(params, 0), TextOf(self), from) - 1));
 }
 
+// The last occurrence that starts at or before `from` (anywhere without it); nothing starts
+// before index 0, so a negative `from` finds nothing.
 void SLastIndexOf(TJObject& self, TJValueList& params, Value& result) {
   if (!Has(params, 1)) return;
   const int64_t from = Has(params, 2) ? IntArg(params, 1) + 1 : 0;
-  result = Value::Integer(static_cast<int32_t>(MbcsLastPos(TextArg(params, 0), TextOf(self), from) - 1));
+  const int64_t pos = Has(params, 2) && from < 1 ? 0 : MbcsLastPos(TextArg(params, 0), TextOf(self), from);
+  result = Value::Integer(static_cast<int32_t>(pos - 1));
 }
 
 // Negative positions count from the end; "" without an argument.

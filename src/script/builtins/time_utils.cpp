@@ -102,6 +102,14 @@ DateTimeFields ParseDateFields(std::string_view text) {
     }
     return f;
   }
+  if (std::optional<kestrin::NumericDateTime> numeric = kestrin::ScanNumericDateTime(Trimmed(text))) {
+    // A zone in the text moves its clock to UTC, which is what the clock of a date text
+    // stands for; a date it moves off the calendar is not read.
+    DateTimeFields f = numeric->fields;
+    if (numeric->zone_minutes)
+      f = kestrin::FieldsFromMs(kestrin::MsFromFields(f) - int64_t{*numeric->zone_minutes} * 60000);
+    if (kestrin::IsValidDate(f.year, f.month, f.day)) return f;
+  }
   const DateTimeFields f = ParseDatePieces(SplitDateText(text), now);
   if (!kestrin::IsValidDate(f.year, f.month, f.day) || !kestrin::IsValidTime(f.hour, f.minute, f.second, f.millisecond))
     return now;

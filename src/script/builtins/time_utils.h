@@ -23,11 +23,13 @@ double UTCToLocal(double days);
 double NowUTC();
 
 // A date text to its fields, the clock as the text gives it. The fixed forms come first
-// ("2001/12/25 10:20", "12/25", a time alone on today); otherwise the text splits at runs
-// of commas, colons and white space into month name (short or long, any case; unknown is
-// January), day, year, hour, minute, second and millisecond. A missing year, month or day
-// comes from today; missing time fields are 0 once the day is given, else from the clock.
-// A text that names no valid date gives the local time now.
+// ("2001/12/25 10:20", "12/25", a time alone on today), then the numeric forms of other
+// systems ("2001-12-25T10:20:30", "12/25/2001 10:20", a zone given moving the clock to
+// UTC); otherwise the text splits at runs of commas, colons and white space into month name
+// (short or long, any case; unknown is January), day, year, hour, minute, second and
+// millisecond. A missing year, month or day comes from today; missing time fields are 0
+// once the day is given, else from the clock. A text that names no valid date gives the
+// local time now.
 kestrin::DateTimeFields ParseDateFields(std::string_view text);
 // The same as a day count.
 double ParseDateText(std::string_view text);

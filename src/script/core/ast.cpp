@@ -10,6 +10,7 @@
 namespace kestrin::script {
 namespace {
 
+constexpr size_t kFirstBlockSize = 512;
 constexpr size_t kBlockSize = 16 * 1024;
 
 bool FoldsAsBinary(int code) {
@@ -31,7 +32,8 @@ void NodeArena::Clear() {
 void* NodeArena::Allocate(size_t size, size_t align) {
   size_t start = (used_ + align - 1) & ~(align - 1);
   if (blocks_.empty() || start + size > capacity_) {
-    capacity_ = std::max(kBlockSize, size);
+    // Blocks grow from a small first one: an eval text of a few nodes has a parse of its own.
+    capacity_ = std::max(blocks_.empty() ? kFirstBlockSize : std::min(capacity_ * 2, kBlockSize), size);
     blocks_.push_back(std::make_unique<char[]>(capacity_));
     start = 0;
   }

@@ -64,6 +64,48 @@ private:
   bool terminated_ = true;
 };
 
+// What the interpreter needs to know of a function definition, read from its tree.
+std::shared_ptr<const FunctionInfo> DescribeFunction(const TJStatement* def) {
+  auto info = std::make_shared<FunctionInfo>();
+  for (const TJStatement* p = def->Sub1(); p; p = p->Next)
+    if (p->Expr && p->Expr->Name) {
+      if (std::find(info->params.begin(), info->params.end(), *p->Expr->Name) != info->params.end())
+        info->distinct_params = false;
+      info->params.push_back(*p->Expr->Name);
+    }
+  // Does the body name `arguments` or make functions, outside nested functions?
+  std::vector<const TJExpr*> exprs;
+  std::vector<const TJStatement*> stmts{def->Sub2()};
+  while (!stmts.empty() && !info->uses_arguments) {
+    const TJStatement* s = stmts.back();
+    stmts.pop_back();
+    for (; s; s = s->Next) {
+      if (s->Type == stFunction || s->Type == stClass) {
+        info->functions_escape = true;
+        continue;
+      }
+      exprs.push_back(s->Expr);
+      for (const TJStatement* sub : {s->Sub1(), s->Sub2(), s->Sub3()})
+        if (sub) stmts.push_back(sub);
+    }
+    while (!exprs.empty()) {
+      const TJExpr* e = exprs.back();
+      exprs.pop_back();
+      if (!e) continue;
+      if (e->Code == ecFunction) {
+        info->functions_escape = true;
+        continue;
+      }
+      if (e->Code == ecIdentifier && e->Name->view() == "arguments")
+        info->uses_arguments = info->functions_escape = true;
+      exprs.push_back(e->Left);
+      exprs.push_back(e->Right);
+      if (e->Code == ecConditional || e->Code == ecMethodCall) exprs.push_back(e->Third);
+    }
+  }
+  return info;
+}
+
 // Marks the engine as running for the lifetime of one Run.
 class RunningFlag {
 public:
@@ -192,6 +234,7 @@ void TJEngine::ResetRun() {
   tables_.clear();
   module_tables_.clear();
   main_table_ = nullptr;
+  eval_cache_.ForgetTransient();  // their tables hold what the last run left in them
   root_->Clear();
   factory_->Clear();
   // The Global object lives through every clear; the factory does not keep it.
@@ -216,7 +259,7 @@ bool TJEngine::CompileParserSource() {
   ResetRun();
   finished_ = false;
   compiled_ = false;
-  eval_cache_.clear();
+  eval_cache_.Clear();
   infos_.clear();
   tables_.clear();
   LibraryDirs dirs(parser_.LibraryPath);
@@ -225,6 +268,9 @@ bool TJEngine::CompileParserSource() {
   } catch (const EJSyntaxError& e) {
     line_ = e.line_no;
     ReportError("SyntaxError: Line(" + std::to_string(e.line_no) + ") => " + e.Message());
+  } catch (const EJCompileError& e) {
+    line_ = e.line_no;
+    ReportError("Exception: " + e.error_name + "(" + std::to_string(e.line_no) + ") => " + e.Message());
   } catch (const EJRuntimeError& e) {
     ReportError("Exception: " + e.error_name + " => " + e.Message());
   } catch (const std::exception& e) {
@@ -316,26 +362,55 @@ bool TJEngine::DoEvents(std::chrono::milliseconds wait) {
   return true;
 }
 
+// Parses eval text. A text that names no function and no `arguments` cannot make a function
+// value that outlives its eval: it gets a parser of its own, which sees the program's
+// defines and leaves them as the text's @set directives make them, so that its nodes go
+// with the unit. Any other text is parsed by the program's parser, whose nodes stay until
+// the program is compiled again: a parser of its own would cost more than its nodes.
+std::shared_ptr<EvalUnit> TJEngine::CompileEval(std::string_view text) {
+  auto unit = std::make_shared<EvalUnit>();
+  const bool may_escape =
+      text.find("function") != std::string_view::npos || text.find("arguments") != std::string_view::npos;
+  TJExpr* literal = nullptr;
+  if (may_escape) {
+    literal = parser_.ParseEval(text);
+  } else {
+    unit->parser = std::make_unique<TJParser>();
+    TJParser& parser = *unit->parser;
+    parser.Defines = parser_.Defines;
+    parser.Lexer.OnTrace = parser_.Lexer.OnTrace;
+    literal = parser.ParseEval(text);
+    parser_.Defines = parser.Defines;
+    parser.Lexer.OnTrace = nullptr;
+  }
+  unit->def = literal && literal->Code == ecFunction ? literal->Statement : nullptr;
+  if (!unit->def || may_escape) return unit;
+  std::shared_ptr<const FunctionInfo> info = DescribeFunction(unit->def);
+  if (!info->functions_escape) {
+    unit->table = std::make_unique<TJFunctionSymbolTable>(nullptr);
+    unit->info = std::move(info);
+  }
+  return unit;
+}
+
 void TJEngine::Eval(std::string_view text, TJValueList* params, Value& result) {
   result = Value();
   std::string key(text);
-  const TJStatement* def = nullptr;
-  auto it = eval_cache_.find(key);
-  if (it != eval_cache_.end()) {
-    def = it->second;
-  } else {
-    TJExpr* literal = parser_.ParseEval(text);
-    def = literal && literal->Code == ecFunction ? literal->Statement : nullptr;
-    eval_cache_.emplace(std::move(key), def);
+  // Held for the call: a text evaluated inside it may push it out of the cache.
+  std::shared_ptr<EvalUnit> unit = eval_cache_.Find(key);
+  if (!unit) {
+    unit = CompileEval(text);
+    eval_cache_.Keep(std::move(key), unit);
   }
+  const TJStatement* def = unit->def;
   if (!def) return;
   // The text sees the caller's variables: its table hangs below the current scope for
   // the call, and goes back where it was afterwards (an eval inside an eval).
-  TJFunctionSymbolTable* table = TableFor(def);
+  TJFunctionSymbolTable* table = unit->table ? unit->table.get() : TableFor(def);
   TJLocalSymbolTable* previous = table->Parent();
   WeakPtr<TJLocalSymbolTable> saved(previous ? previous->WeakHandle() : nullptr);
   table->SetParent(current_);
-  Value fn = MakeFunctionValue(def, ftScript);
+  Value fn = unit->table ? NewFunctionValue(def, ftScript, table, unit->info) : MakeFunctionValue(def, ftScript);
   int32_t line = line_;
   try {
     CallFunction(*fn.function(), params, result, nullptr);
@@ -374,35 +449,7 @@ void TJEngine::RegisterGlobalInstances(TJGlobalSymbolTable* ns) {
 std::shared_ptr<const FunctionInfo> TJEngine::InfoFor(const TJStatement* def) {
   auto it = infos_.find(def);
   if (it != infos_.end()) return it->second;
-  auto info = std::make_shared<FunctionInfo>();
-  for (const TJStatement* p = def->Sub1(); p; p = p->Next)
-    if (p->Expr && p->Expr->Name) {
-      if (std::find(info->params.begin(), info->params.end(), *p->Expr->Name) != info->params.end())
-        info->distinct_params = false;
-      info->params.push_back(*p->Expr->Name);
-    }
-  // Does the body name `arguments` outside nested functions?
-  std::vector<const TJExpr*> exprs;
-  std::vector<const TJStatement*> stmts{def->Sub2()};
-  while (!stmts.empty() && !info->uses_arguments) {
-    const TJStatement* s = stmts.back();
-    stmts.pop_back();
-    for (; s; s = s->Next) {
-      if (s->Type == stFunction || s->Type == stClass) continue;
-      exprs.push_back(s->Expr);
-      for (const TJStatement* sub : {s->Sub1(), s->Sub2(), s->Sub3()})
-        if (sub) stmts.push_back(sub);
-    }
-    while (!exprs.empty()) {
-      const TJExpr* e = exprs.back();
-      exprs.pop_back();
-      if (!e || e->Code == ecFunction) continue;
-      if (e->Code == ecIdentifier && e->Name->view() == "arguments") info->uses_arguments = true;
-      exprs.push_back(e->Left);
-      exprs.push_back(e->Right);
-      if (e->Code == ecConditional || e->Code == ecMethodCall) exprs.push_back(e->Third);
-    }
-  }
+  std::shared_ptr<const FunctionInfo> info = DescribeFunction(def);
   infos_.emplace(def, info);
   return info;
 }

@@ -17,6 +17,7 @@
 #include "script/core/engine_base.h"
 #include "script/core/error_table.h"
 #include "script/core/errors.h"
+#include "script/core/eval_cache.h"
 #include "script/core/factory.h"
 #include "script/core/function.h"
 #include "script/core/object.h"
@@ -80,6 +81,9 @@ struct FunctionInfo {
   std::vector<StrRef> params;
   bool uses_arguments = false;  // the body itself (not nested functions) names `arguments`
   bool distinct_params = true;  // no parameter name repeats: each is added without a search
+  // A function value that the body makes (a nested function), or the function itself
+  // through arguments.callee, may outlive a call.
+  bool functions_escape = false;
 };
 
 class TJEngine : public BaseEngine {
@@ -131,8 +135,11 @@ public:
   void SetLexerTrace(std::function<void(const std::string&)> trace) { parser_.Lexer.OnTrace = std::move(trace); }
 
   // The eval of the Global object: `text` compiled as "return text;" and called in the
-  // current scope. Parsed texts are cached, so repeated evals do not grow the tree.
+  // current scope. The most recent texts stay compiled for their next eval; what a text
+  // compiled goes when it is no longer kept, unless its functions may outlive the eval.
   void Eval(std::string_view text, TJValueList* params, Value& result);
+  // How many eval texts are kept compiled.
+  size_t EvalTextsKept() const { return eval_cache_.size(); }
   // For host callbacks: a function is called, a string is run as eval text.
   void CallValue(const Value& v, TJValueList* params, Value& result, TJObject* self);
   bool GetGlobalVariable(const StrRef& name, Value& out);
@@ -259,6 +266,9 @@ private:
   Value EvalArrayLiteral(const TJExpr* e);
   void StoreTo(const TJExpr* target, const Value& v, unsigned flags);
   Value MakeFunctionValue(const TJStatement* def, int func_type);
+  Value NewFunctionValue(const TJStatement* def, int func_type, TJFunctionSymbolTable* table,
+                         std::shared_ptr<const FunctionInfo> info);
+  std::shared_ptr<EvalUnit> CompileEval(std::string_view text);
 
   // Errors as completions. An error of the interpreter is recorded by Fail and travels
   // out as a Throw completion: every evaluation that sees failing_ set returns at once
@@ -355,7 +365,7 @@ private:
   std::unordered_map<const TJStatement*, TJFunctionSymbolTable*> tables_;
   std::unordered_map<const TJStatement*, std::shared_ptr<const FunctionInfo>> infos_;
   std::unordered_map<const TJStatement*, TJGlobalSymbolTable*> module_tables_;
-  std::unordered_map<std::string, const TJStatement*> eval_cache_;
+  EvalCache eval_cache_;
   TJGlobalSymbolTable* main_table_ = nullptr;
 };
 

@@ -89,4 +89,13 @@ public:
   int32_t line_no;
 };
 
+// A script error that ended a compilation, such as the type error of folding two constants,
+// with the line the parser had reached; it keeps the error's own name ("ETypeError").
+class EJCompileError : public EJRuntimeError {
+public:
+  EJCompileError(int32_t line, std::string error_name, std::string message)
+      : EJRuntimeError(std::move(error_name), std::move(message)), line_no(line) {}
+  int32_t line_no;
+};
+
 }  // namespace kestrin::script

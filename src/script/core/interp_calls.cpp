@@ -78,14 +78,19 @@ void TJEngine::BuildArguments(const TJExpr* list, TJValueList& out) {
 }
 
 Value TJEngine::MakeFunctionValue(const TJStatement* def, int func_type) {
+  return NewFunctionValue(def, func_type, TableFor(def), func_type == ftScript ? InfoFor(def) : nullptr);
+}
+
+Value TJEngine::NewFunctionValue(const TJStatement* def, int func_type, TJFunctionSymbolTable* table,
+                                 std::shared_ptr<const FunctionInfo> info) {
   Value fn = NewFunctionImpl();
   IJFunction* f = fn.function();
   if (def->Expr && def->Expr->Name) f->name = *def->Expr->Name;
   f->func_type = static_cast<uint8_t>(func_type);
   f->definition = def;
   f->parameters = def->Sub1();
-  f->SetSymbolTable(TableFor(def));
-  if (func_type == ftScript) f->extra = std::make_unique<ScriptFunctionExtra>(InfoFor(def));
+  f->SetSymbolTable(table);
+  if (info) f->extra = std::make_unique<ScriptFunctionExtra>(std::move(info));
   return fn;
 }
 

@@ -37,7 +37,20 @@ bool TJParser::Parse(TJExpr* module_name) {
   } forget{Lexer};
   if (!Lexer.Next()) return false;
   StmtFactory.BeginModule(Nesting, module_name);
-  TJStatement* first = ParseSourceElements();
+  TJStatement* first = nullptr;
+  try {
+    first = ParseSourceElements();
+  } catch (const EJSyntaxError&) {
+    throw;
+  } catch (const EJCompileError&) {
+    throw;  // a library's, with the library's line
+  } catch (const EJRuntimeError& e) {
+    // A constant fold failed (the operators' type error): the error says where.
+    throw EJCompileError(Lexer.Line, e.error_name, e.Message());
+  }
+  // A token that starts no source element (a stray "}", an else without its if) would
+  // otherwise end the program there in silence.
+  if (Lexer.Token != 0) SyntaxError();
   if (!first) {
     Nesting.pop_back();
     return false;
@@ -56,6 +69,8 @@ TJExpr* TJParser::ParseEval(std::string_view text) {
   TJExpr* result = nullptr;
   try {
     if (Lexer.Next() && Is(tkFunction)) result = ParseFunctionExpression();
+    // Text that closes the wrapper early leaves tokens after it ("1;} x").
+    if (Lexer.Token != 0) SyntaxError();
   } catch (...) {
     Nesting.clear();
     operands_.clear();

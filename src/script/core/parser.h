@@ -35,7 +35,8 @@ public:
   // Frees every node of the last parse and the libraries' parsers.
   void Clear();
   // Parses `Utf8Source` when set, else `Source`. False, with Root nil, when it holds no
-  // source element. Raises EJSyntaxError (or the script error of a constant fold).
+  // source element. Raises EJSyntaxError, or EJCompileError for the script error of a
+  // constant fold.
   bool Parse(TJExpr* module_name = nullptr);
   // Compiles eval text (CP932) as "function(){return " + text + " ;}"; nil when there is
   // no function. Keeps the nodes of earlier parses.

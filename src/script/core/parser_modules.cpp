@@ -58,7 +58,7 @@ bool FindFile(const std::string& candidate, std::string& path) {
 }  // namespace
 
 // The top level of a program or library: class definitions, imports and statements up to
-// the first token that starts none of them; the text from there on is ignored.
+// the first token that starts none of them (Parse rejects a text that goes on from there).
 TJStatement* TJParser::ParseSourceElements() {
   StatementChain chain;
   while (TJStatement* s = Is(tkClass) ? ParseClass() : Is(tkImport) ? ParseImport() : ParseStatement())

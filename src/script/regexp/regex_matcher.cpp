@@ -619,6 +619,9 @@ size_t RegexLiteral::Find(const unsigned char* s, size_t len, size_t from) const
 }
 
 SearchOutcome RegexSearch(const RegexProgram& p, std::string_view subject, size_t start, RegexMatchState& st) {
+  // An empty subject may come without an address; the matcher hands its pointer to memcmp and
+  // memchr (with zero lengths too), which need a real one.
+  if (!subject.data()) subject = std::string_view("", 0);
   const auto* s = reinterpret_cast<const unsigned char*>(subject.data());
   if (!p.required.text.empty() && p.required.Find(s, subject.size(), start) == std::string_view::npos)
     return SearchOutcome::NoMatch;

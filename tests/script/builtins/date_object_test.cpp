@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/text_file.h"
 #include "script/builtins/builtins.h"
@@ -86,6 +88,40 @@ TEST(TimeUtils, DateTextDefaults) {
   EXPECT_EQ(StrToTimeDef("2001/12/25", -1), -1);
 }
 
+// The numeric forms of other systems read as the dates they name, the clock of the text
+// standing for UTC as in every date text, a zone in the text moving it there.
+TEST(TimeUtils, NumericDateTextsAreThoseDates) {
+  constexpr double kDay = 37250.0;  // 2001-12-25
+  const auto at = [](double day, int h, int m, int s) { return day + (h * 3600 + m * 60 + s) / 86400.0; };
+  const struct {
+    const char* text;
+    double days;
+  } cases[] = {
+      {"2001-12-25", kDay},
+      {" 2001-12-25 ", kDay},
+      {"12/25/2001", kDay},
+      {"2001-12-25T10:20:30", at(kDay, 10, 20, 30)},
+      {"2001-12-25 10:20", at(kDay, 10, 20, 0)},
+      {"12/25/2001 10:20:30", at(kDay, 10, 20, 30)},
+      {"12/25/2001 10:20 PM", at(kDay, 22, 20, 0)},
+      {"2001-12-25T10:20:30Z", at(kDay, 10, 20, 30)},
+      {"2001-12-25T10:20:30+09:00", at(kDay, 1, 20, 30)},
+      {"2001-12-25T01:00:00+02:00", at(kDay - 1, 23, 0, 0)},
+      {"2001-12-25T22:30-05:30", at(kDay + 1, 4, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_NEAR(ParseDateText(c.text), c.days, 1e-9);
+  }
+  // A form read by none of the readers still goes to the fallback, as does a date that
+  // its zone moves off the calendar.
+  EXPECT_EQ(ParseDateFields("2001-13-01").month, 1);
+  EXPECT_NE(ParseDateFields("2001-13-01").year, 2001);
+  EXPECT_EQ(ParseDateFields("9999-12-31T23:30-05:00").year, ParseDateFields("2001-13-01").year);
+  EXPECT_GE(ParseDateFields("0001-01-01T00:30+01:00").year, 2000);
+  EXPECT_NEAR(ParseDateText("0001-01-01T01:30+01:00"), ParseDateText("0001-01-01T00:30Z"), 1e-9);
+}
+
 TEST(DateObject, DayCountsAtTheHostEdge) {
   ZoneScope zone("America/New_York");
   TJEngine engine(RegisterBuiltins);
@@ -138,6 +174,61 @@ TEST(DateObject, CommonSubsetAgreesWithDuktapeInEveryZone) {
     EXPECT_EQ(ours, RunScript(std::string("TZ=") + zone + " /usr/bin/duk", dir.file("common_duk.js")));
     EXPECT_GT(ours.size(), 1000u);
   }
+}
+
+// Date texts in the forms that duktape and mujs both read: every line on which the two
+// agree (mujs ignores daylight saving, so some local readings differ in summer) must be
+// Kestrin's line too.
+TEST(DateObject, DateTextsAgreeWithDuktapeAndMujsInEveryZone) {
+  for (const char* peer : {"/usr/bin/duk", "/usr/bin/mujs"}) {
+    if (test::run_command(std::string("test -x ") + peer) == 0) continue;
+    const char* ci = std::getenv("CI");
+    if (ci && std::string(ci) == "true") FAIL() << "peer " << peer << " missing";
+    GTEST_SKIP() << peer << " not installed";
+  }
+  const char* const texts[] = {
+      "2001-12-25", "1999-01-31", "2024-02-29", "1970-01-01", "2037-12-31", "2001-12-25T10:20:30Z",
+      "2001-12-25T10:20Z", "2001-12-25T10:20:30.123Z", "2001-12-25T23:59:59+09:00", "2001-12-25T00:00:00-05:00",
+      "2021-03-28T01:30:00Z", "2021-11-07T05:30:00Z", "2021-10-31T00:59:59.999Z", "2037-06-15T12:00:00+05:30",
+      "1985-07-04T18:45:00.500+02:00"};
+  std::string script = "var t = [";
+  for (const char* t : texts) script += std::string(t == texts[0] ? "\"" : ", \"") + t + "\"";
+  script += "];\n"
+            "for (var i = 0; i < t.length; i++) {\n"
+            "  var d = new Date(t[i]);\n"
+            "  println(t[i] + \" \" + d.getTime() + \" \" + Date.parse(t[i]) + \" \" + d.getFullYear() + \" \" +\n"
+            "          d.getMonth() + \" \" + d.getDate() + \" \" + d.getDay() + \" \" + d.getHours() + \" \" +\n"
+            "          d.getMinutes() + \" \" + d.getSeconds() + \" \" + d.getMilliseconds() + \" \" + d.getTimezoneOffset());\n"
+            "}\n";
+  test::TempDir dir;
+  ASSERT_TRUE(write_file_bytes(dir.file("texts.js"), script));
+  ASSERT_TRUE(write_file_bytes(dir.file("texts_peer.js"), "function println(x) { print(x); }\n" + script));
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = text.find('\n', at);
+      out.push_back(text.substr(at, end - at));
+      at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+  };
+  size_t agreed = 0;
+  for (const char* zone : kZones) {
+    SCOPED_TRACE(zone);
+    const std::string env = std::string("TZ=") + zone + " ";
+    const std::vector<std::string> ours = lines(RunScript(env + kRunner, dir.file("texts.js")));
+    const std::vector<std::string> duk = lines(RunScript(env + "/usr/bin/duk", dir.file("texts_peer.js")));
+    const std::vector<std::string> mujs = lines(RunScript(env + "/usr/bin/mujs", dir.file("texts_peer.js")));
+    ASSERT_EQ(ours.size(), std::size(texts));
+    ASSERT_EQ(duk.size(), ours.size());
+    ASSERT_EQ(mujs.size(), ours.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+      if (duk[i] != mujs[i]) continue;
+      EXPECT_EQ(ours[i], duk[i]);
+      ++agreed;
+    }
+  }
+  EXPECT_GT(agreed, std::size(kZones) * std::size(texts) * 3 / 4);
 }
 
 }  // namespace

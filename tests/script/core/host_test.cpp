@@ -50,6 +50,45 @@ TEST(ScriptHost, SyntaxErrorReportsLineThroughStderrThenError) {
   EXPECT_EQ(host.LastErrorOutput(), rec.err);
 }
 
+// A program that cannot be compiled says where, whatever stopped it: a token that starts
+// nothing at the top level, or the type error of folding two constants (also in a function
+// that is never called). The same operation reached at run time reports its line too.
+TEST(ScriptHost, CompileAndRunErrorsSayTheirLine) {
+  struct Case {
+    const char* source;
+    bool compiles;
+    int32_t line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"function f() {\n  return 1;\n}\n}\nprintln(f());", false, 4, "SyntaxError: Line(4) => Text( } )"},
+      {"println(1);\n)\nprintln(2);", false, 2, "SyntaxError: Line(2) => Text( ) )"},
+      {"var a = [1];\n]", false, 2, "SyntaxError: Line(2) => Text( ] )"},
+      {"if (1) println(1);\nprintln(2);\nelse println(3);", false, 3, "SyntaxError: Line(3) => Text( else )"},
+      {"try { } catch (e) { }\ncatch (e) { }", false, 2, "SyntaxError: Line(2) => Text( catch )"},
+      {"var a = 1;\n: a;", false, 2, "SyntaxError: Line(2) => Text( : )"},
+      {"var a = 1;\nfunction never() {\n  return \"x\" + (1/0);\n}\nprintln(a);", false, 3,
+       "Exception: ETypeError(3) => vtString - vtInfinity"},
+      {"var a = 1;\n\nvar b = 2 + NaN;", false, 3, "Exception: ETypeError(3) => vtInteger - vtNaN"},
+      {"var inf = 1/0;\nvar s = \"x\" + inf;", true, 2, "Exception: ETypeError(2) => vtString - vtInfinity"},
+      {"function f(v) {\n  return \"x\" + v;\n}\nf(1/0);", true, 2, "Exception: ETypeError(2) => vtString - vtInfinity"},
+      {"var x = 1;\nprintln(eval(\"x;} println(2);\"));", true, 2, "SyntaxError: Line(2) => Text( println )"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    TJHost host(RegisterBuiltins);
+    Recorder rec(host);
+    ASSERT_EQ(host.Compile(c.source), c.compiles);
+    if (c.compiles) {
+      EXPECT_EQ(host.Run(), 0);
+    }
+    ASSERT_EQ(rec.errors.size(), 1u);
+    EXPECT_EQ(rec.errors[0].line, c.line);
+    EXPECT_EQ(rec.errors[0].msg, c.message);
+    EXPECT_EQ(rec.out, "");
+  }
+}
+
 TEST(ScriptHost, RunErrorsCarryNameLineAndMessage) {
   TJHost host(RegisterBuiltins);
   Recorder rec(host);
@@ -378,6 +417,54 @@ TEST(ScriptHost, RepeatedEvalOfOneTextInALoop) {
   Recorder rec(host);
   ASSERT_EQ(CompileAndRun(host, "var s = 0; for (var i = 0; i < 200; i++) s = s + eval(\"i * 2\"); print(s);"), 0);
   EXPECT_EQ(rec.out, "39800");
+}
+
+// What an eval compiled goes once the text is no longer among the most recent: many
+// distinct texts keep no more than kEvalTextsKept compiled, a repeated text stays, and a
+// function an eval made, a wrapper that escaped through arguments.callee, a text still
+// running when later texts push it out and the values a text made all stay usable.
+TEST(ScriptHost, EvalKeepsOnlyTheRecentTextsCompiled) {
+  struct Case {
+    const char* source;
+    const char* out;
+    size_t kept;
+  };
+  const Case cases[] = {
+      {"var s = 0;\nfor (var i = 0; i < 5000; i++) s = s + eval(\"i + \" + i);\nprintln(s);", "24995000\r\n",
+       kEvalTextsKept},
+      {"var s = 0;\nfor (var i = 0; i < 5000; i++) s = s + eval(\"i * 2\");\nprintln(s);", "24995000\r\n", 1},
+      {"var f = eval(\"function (x) { return x * 2; }\");\nfor (var i = 0; i < 1000; i++) eval(\"i + \" + i);\n"
+       "println(f(21));",
+       "42\r\n", kEvalTextsKept + 1},
+      {"var n = 0;\nvar g = eval(\"n = n + 1, arguments.callee\");\nfor (var i = 0; i < 1000; i++) eval(\"i + \" + i);\n"
+       "g();\nprintln(n);",
+       "2\r\n", kEvalTextsKept + 1},
+      {"function r(n) { return n == 0 ? 0 : eval(\"r(\" + (n - 1) + \")\") + 1; }\nprintln(r(300));", "300\r\n",
+       kEvalTextsKept},
+      // Functions inside an object, an array and a branch, made by distinct texts and by an
+      // eval in a function, still run after many texts came after them.
+      {"var o = [];\nfor (var i = 0; i < 200; i++)\n"
+       "  o[i] = eval(\"({f: function () { return \" + i + \"; }, g: [function (x) { return x + 1; }]})\");\n"
+       "var h = eval(\"o.length ? function () { return 5; } : 0\");\n"
+       "function make(k) { return eval(\"function () { return k + \" + k + \"; }\"); }\nvar m = make(3);\n"
+       "for (var i = 0; i < 1000; i++) eval(\"i + \" + i);\n"
+       "var s = 0;\nfor (var i = 0; i < 200; i++) s = s + o[i].f() + o[i].g[0](i);\nprintln(s + \" \" + h() + \" \" + m());",
+       "40000 5 6\r\n", 200 + 2 + kEvalTextsKept},
+      // What the texts that went made (texts, names, arrays, objects) stays with the program.
+      {"var keep = [];\nfor (var i = 0; i < 500; i++)\n"
+       "  keep[i] = eval(\"({name: 'n\" + i + \"', list: [\" + i + \", 'x'], re: /a\" + i + \"/})\");\n"
+       "println(keep[7].name + keep[499].list[0] + keep[0].list[1] + keep[42].re.test('a42'));",
+       "n7499xtrue\r\n", kEvalTextsKept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    TJHost host(RegisterBuiltins);
+    Recorder rec(host);
+    EXPECT_EQ(CompileAndRun(host, c.source), 0);
+    EXPECT_EQ(rec.out, c.out);
+    EXPECT_EQ(rec.err, "");
+    EXPECT_EQ(host.Engine().EvalTextsKept(), c.kept);
+  }
 }
 
 TEST(ScriptHost, ReturnedObjectsAreFreedAtTheirLastRelease) {

@@ -86,8 +86,6 @@ INSTANTIATE_TEST_SUITE_P(Statements, ParseTable, testing::Values(
          "(class A _ (var (item x)) (var (item y) (item z 1)) (static (item s)) "
          "(function m (params (param)) (block) (return ())))"},
     ParseCase{"class B(A) { } class C extends A { }", "(class B A) (class C A)"},
-    ParseCase{"a; } b;", "(expr a)"},
-    ParseCase{"a; undefined; b;", "(expr a)"},
     ParseCase{"@set @X = 1 a;", "(empty) (expr a)"}));
 
 INSTANTIATE_TEST_SUITE_P(Defines, ParseTable, testing::Values(
@@ -128,8 +126,22 @@ INSTANTIATE_TEST_SUITE_P(Errors, ParseTable, testing::Values(
     ParseCase{"class { }", "error 1: Text( { )"}));
 
 INSTANTIATE_TEST_SUITE_P(NothingToParse, ParseTable, testing::Values(
-    ParseCase{"", "<none>"}, ParseCase{"// only a comment\n/* and another */", "<none>"}, ParseCase{"}", "<none>"},
-    ParseCase{"const x = 1;", "<none>"}));
+    ParseCase{"", "<none>"}, ParseCase{"// only a comment\n/* and another */", "<none>"}));
+
+// A token that starts no statement at the top level is a syntax error at its line, as any
+// other unexpected token, not the silent end of the program.
+INSTANTIATE_TEST_SUITE_P(StrayTokens, ParseTable, testing::Values(
+    ParseCase{"a; } b;", "error 1: Text( } )"},
+    ParseCase{"function f() { }\n}\nb;", "error 2: Text( } )"},
+    ParseCase{"}", "error 1: Text( } )"},
+    ParseCase{"a;\n)", "error 2: Text( ) )"},
+    ParseCase{"a; ]", "error 1: Text( ] )"},
+    ParseCase{"if (a) b;\nc;\nelse d;", "error 3: Text( else )"},
+    ParseCase{"try a; catch (e) b;\ncatch (e) c;", "error 2: Text( catch )"},
+    ParseCase{"a; : b;", "error 1: Text( : )"},
+    ParseCase{"a; undefined; b;", "error 1: Text( undefined )"},
+    ParseCase{"const x = 1;", "error 1: Text( const )"},
+    ParseCase{"class A { }\n}", "error 2: Text( } )"}));
 
 // Lines: simple statements take the line of their ';', compound statements the line of
 // the token after them; an error inside an if condition reports the line where parsing is.
@@ -164,6 +176,7 @@ TEST(Parser, EvalWrapsTextInAFunction) {
   EXPECT_EQ(f->Statement->Sub3(), nullptr);
   EXPECT_TRUE(parser.Nesting.empty());
   EXPECT_THROW(parser.ParseEval("1 +"), EJSyntaxError);
+  EXPECT_THROW(parser.ParseEval("1 ;} x"), EJSyntaxError);  // text after the wrapper's end
   EXPECT_NE(parser.ParseEval("2"), nullptr);
 }
 

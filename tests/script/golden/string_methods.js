@@ -39,6 +39,12 @@ show("lastIndexOf(\"b\")", "abab".lastIndexOf("b"));
 show("lastIndexOf(\"b\", 2)", "abab".lastIndexOf("b", 2));
 show("lastIndexOf(\"ab\", 2)", "abab".lastIndexOf("ab", 2));
 show("lastIndexOf(\"表\")", "表a表".lastIndexOf("表"));
+// lastIndexOf from each start: the last match starting at or before it; none starts before
+// index 0, so a negative start finds nothing.
+var starts = [-99, -2, -1, 0, 1, 2, 3, 5, 99];
+for (var i = 0; i < starts.length; i++)
+  show("lastIndexOf(a, c, 表 from " + starts[i] + ")", "abcabc".lastIndexOf("a", starts[i]) + " " +
+       "abcdef".lastIndexOf("c", starts[i]) + " " + "表a表".lastIndexOf("表", starts[i]));
 
 // Copies.
 show("slice(-2)", "abcde".slice(-2));

@@ -12,6 +12,13 @@ for (var i = 0; i < texts.length; i++) {
   println(s.toUpperCase());
   println(s.concat("!", 1));
 }
+// lastIndexOf from starts before, at and after the only occurrence: one that starts at or
+// before the start, so none from a negative start (the occurrences here start after index 0).
+var starts = [-99, -1, 0, 1, 2, 3, 99];
+var found = "";
+for (var i = 0; i < starts.length; i++)
+  found = found + "abcdef".lastIndexOf("c", starts[i]) + " " + "表a表".lastIndexOf("a", starts[i]) + " ";
+println(found);
 var codes = "";
 for (var i = 0; i < 5; i++) codes = codes + "Kestrin".charCodeAt(i) + " ";
 println(codes);

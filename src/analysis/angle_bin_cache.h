@@ -29,11 +29,8 @@ struct BinWordFormat {
   int32_t delta_bits = 2;
   int32_t fraction_bits() const { return 48 - delta_bits; }
   uint64_t escape() const { return uint64_t(1) << (delta_bits - 1); }
-  // The delta field for a step of `delta` bins; escape() when it does not fit.
-  uint64_t delta_code(int32_t delta) const {
-    const int64_t most = int64_t(escape()) - 1;
-    return delta >= -most && delta <= most ? uint64_t(int64_t(delta)) & ((uint64_t(1) << delta_bits) - 1) : escape();
-  }
+  // The largest step a delta field holds, either way.
+  int64_t most_step() const { return int64_t(escape()) - 1; }
   // The fewest delta bits that hold steps of up to `steps` bins either way (at most 8).
   static int32_t for_steps(int32_t steps);
 };

@@ -14,6 +14,8 @@ Routes:
   /auth                 401 without Basic credentials user:pass, else 200
   /status/404           404 Not Found;  /status/404-bare  404 without reason phrase
   /status/999           999 with a reason;  /status/abc  a code that is not a number
+  /interim              100 Continue and 102 Processing before the 200 ("after interim")
+  /interim-only         100 Continue, then close;  /no-status  header lines and a body, no status line
   /range                206 with Content-Range bytes 100-199/1000 and no Content-Length
   /disposition          Content-Disposition with a quoted file name
   /chunked              chunked when the request says HTTP/1.1, else a plain body
@@ -140,6 +142,15 @@ class Handler(BaseHTTPRequestHandler):
             return self.raw(b"HTTP/1.0 999 Odd\r\nContent-Length: 3\r\n\r\nodd")
         if path == "/status/abc":
             return self.raw(b"HTTP/1.0 abc Weird\r\nContent-Length: 5\r\n\r\nweird")
+        if path == "/interim":
+            for code in (100, 102):
+                self.send_response_only(code)
+                self.end_headers()
+            return self.reply(200, b"after interim")
+        if path == "/interim-only":
+            return self.raw(b"HTTP/1.0 100 Continue\r\n\r\n")
+        if path == "/no-status":
+            return self.raw(b"Content-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello")
         if path == "/range":
             return self.raw(b"HTTP/1.0 206 Partial Content\r\nContent-Range: bytes 100-199/1000\r\n\r\n" + pattern(100))
         if path == "/disposition":

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "script/builtins/script_path.h"
 #include "script/core/engine.h"
 #include "script/core/factory.h"
 #include "script/core/value_list.h"
+#include "script/objects/net/receive_budget.h"
 #include "script/objects/net/socket_errors.h"
 
 namespace kestrin::script {
@@ -73,9 +75,14 @@ void TRead(TJObject& self, TJValueList& params, Value& result) {
   result = Value::String(text.Take());
 }
 
+// The line as a whole comes within one time-out, as a protocol reply does, so a peer
+// trickling bytes still ends.
 void TReadln(TJObject& self, TJValueList&, Value& result) {
   std::string line;
-  Run(self, "readln", [&](TnSocket& s) { s.ReadLn(line); });
+  Run(self, "readln", [&](TnSocket& s) {
+    const ScopedReceiveDeadline deadline(s, ScopedReceiveDeadline::After(s.Timeout));
+    s.ReadLn(line);
+  });
   result = Value::String(StrRef(line));
 }
 
@@ -103,7 +110,7 @@ void TSendFile(TJObject& self, TJValueList& params, Value& result) {
   Run(self, "sendFile", [&](TnSocket& s) {
     const std::string name = ArgText(params, 0);
     TSafeFileStream probe;
-    if (!probe.Open(name, fmOpenRead | fmShareDenyWrite, false)) throw ELocalError("cannot open " + name);
+    if (!probe.Open(ScriptPathToOs(name), fmOpenRead | fmShareDenyWrite, false)) throw ELocalError("cannot open " + name);
     probe.Close(false);
     s.SendFile(name);
   });

@@ -7,6 +7,7 @@
 #include "base/cp932.h"
 #include "base/paths.h"
 #include "platform/net/posix_socket.h"
+#include "script/builtins/script_path.h"
 #include "script/objects/net/ftp_client.h"
 #include "script/objects/net/protocol_reply.h"
 #include "script/objects/net/socket_errors.h"
@@ -220,7 +221,8 @@ void TnFTP::RunTransfer(bool preliminary, const std::function<void()>& move_data
 
 void TnFTP::Retrieve(const std::string& remote_name, const std::string& local_file, bool resume, uint8_t type,
                      bool passive) {
-  int64_t offset = resume ? local_size(local_file) : 0;
+  const std::string local_path = ScriptPathToOs(local_file);
+  int64_t offset = resume ? local_size(local_path) : 0;
   PutTypeInForce(type);
   DataConnection data(*this, passive);
   Restarting = true;
@@ -235,7 +237,7 @@ void TnFTP::Retrieve(const std::string& remote_name, const std::string& local_fi
   ReadFtpReply();
   const bool preliminary = is_preliminary(ReplyCode);
   data.Accept();
-  DownloadTarget target(local_file, offset);
+  DownloadTarget target(local_path, offset);
   RunTransfer(preliminary, [&] { ReceiveToStream(DataSocket, target.stream(), offset, -1); });
   target.Commit();
 }
@@ -305,9 +307,10 @@ bool TnFTP::DownloadRestore(const std::string& remote_name, const std::string& l
 }
 
 void TnFTP::StoreFile(const std::string& local_file, const std::string& remote_name, int64_t offset, bool append) {
-  if (!file_exists(local_file)) throw ELocalError("upload file not found");
+  const std::string local_path = ScriptPathToOs(local_file);
+  if (!file_exists(local_path)) throw ELocalError("upload file not found");
   TSafeFileStream file;
-  file.Open(local_file, fmOpenRead | fmShareDenyWrite, true);
+  file.Open(local_path, fmOpenRead | fmShareDenyWrite, true);
   TnFileStream stream(file);
   Store(remote_name, stream, offset, false, append, FileType, Passive);
 }
@@ -335,7 +338,7 @@ bool TnFTP::UploadFrom(const std::string& local_file, const std::string& remote_
 bool TnFTP::UploadUnique(const std::string& local_file) {
   return RunFramed(TFTPCmdType::cmdUpload, {upload_start(local_file), J("upload失敗しました"), J("upload終了しました")}, true,
                    [&] {
-                     if (!file_exists(local_file)) throw ELocalError("upload file not found");
+                     if (!file_exists(ScriptPathToOs(local_file))) throw ELocalError("upload file not found");
                      std::string name = file_name_of(local_file);
                      TFTPDirectoryList taken;
                      ProbeListing(name, taken);

@@ -3,14 +3,13 @@
 #include "script/objects/net/http.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "base/convert.h"
 #include "base/cp932.h"
 #include "base/paths.h"
 #include "base/text_file.h"
 #include "base/url_coding.h"
-#include "platform/net/wsa_errors.h"
+#include "script/builtins/script_path.h"
 #include "script/core/script_string.h"
 #include "script/objects/net/socket_errors.h"
 #include "script/objects/net/status_texts.h"
@@ -90,33 +89,6 @@ std::string encode_blanks(std::string text) {
   return text;
 }
 
-// The time a response body may take in all: the time-out, and one second more for every
-// kBodyBytesPerSecond bytes of its announced length, or of the bytes received when they are
-// more (a body without a length). A body arriving at least that fast on average is never
-// cut off, however large; one that trickles in ends. A time-out of 0 sets no bound.
-constexpr int64_t kBodyBytesPerSecond = 1024;
-
-class BodyTimeBudget {
-public:
-  using Clock = std::chrono::steady_clock;
-  BodyTimeBudget(int timeout_seconds, int64_t length)
-      : start_(Clock::now()), timeout_(timeout_seconds), length_(std::max<int64_t>(length, 0)) {}
-  void Received(size_t n) { received_ += static_cast<int64_t>(n); }
-  Clock::time_point Deadline() const {
-    if (timeout_ <= 0) return Clock::time_point::max();
-    const double seconds = timeout_ + static_cast<double>(std::max(length_, received_)) / kBodyBytesPerSecond;
-    if (seconds > 1e9) return Clock::time_point::max();  // beyond any transfer, and beyond the clock's range
-    return start_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  }
-  bool Expired() const { return Clock::now() >= Deadline(); }
-
-private:
-  Clock::time_point start_;
-  int timeout_;
-  int64_t length_;
-  int64_t received_ = 0;
-};
-
 // The URL without its fragment: "#..." names a place in the document and is never sent.
 std::string without_fragment(const std::string& url) { return url.substr(0, url.find('#')); }
 
@@ -183,6 +155,8 @@ void TnHTTP::CheckRequestHead(const TUrlInfo& info, const std::string& method) c
   });
   // "http://a:1\\@b/" names host a for some readers and b for others: neither is guessed.
   if (info.Path.starts_with('\\')) throw ELocalError("backslash after the host in the URL");
+  // A port such as "+8080" or " 8080" reads as a number, but is not one as written.
+  if (!PortWrittenAsDigits(info.Url)) throw ELocalError("invalid port in the URL");
 }
 
 std::string TnHTTP::RequestPath(const TUrlInfo& info) const {
@@ -205,6 +179,9 @@ bool TnHTTP::IsProxyAuthorizationLine(const std::string& line) {
 void TnHTTP::SendRequest(const std::string& url, const std::string& method_in, const std::string& body) {
   std::string method = method_in;
   const TUrlInfo info = PrepareRequest(url, method, body);
+  // This client speaks no TLS: an https URL would put the request and its credentials on
+  // the wire in clear. The HTTPS client is there for it.
+  if (info.Protocol == "https") throw ELocalError("an https URL needs the HTTPS object");
   const std::string path = RequestPath(info);
   std::string target, host, port;
   if (!Proxy.empty()) {
@@ -240,6 +217,10 @@ void TnHTTP::SendRequest(const std::string& url, const std::string& method_in, c
 
 void TnHTTP::StartResponse() {
   Status(2, [] { return "rtn>" + T().reading_response; });
+  ResetResponse();
+}
+
+void TnHTTP::ResetResponse() {
   ResponseHeader.Clear();
   Location.clear();
   ResponseText.clear();
@@ -248,21 +229,22 @@ void TnHTTP::StartResponse() {
   ContentFileName.clear();
   content_length_ = net::ContentLengthField();
   chunked_ = false;
+  status_seen_ = false;
   status_unreadable_ = false;
 }
 
+// Interim (1xx) responses before the final one are read past, as curl does; their bytes
+// count against the one size budget of the header block.
 void TnHTTP::ReadResponse() {
   StartResponse();
   {
     HeaderBudget budget(*this);
+    size_t interim_bytes = 0;
     for (;;) {
-      std::string line;
-      ReadReply(line);
-      if (line.empty()) break;
-      if (ResponseText.size() + line.size() + 2 > kMaxHeaderBlockBytes) throw ELocalError("header too long");
-      ResponseText += line + "\r\n";
-      LastReply = ResponseText;
-      ParseResponseLine(line);
+      ReadHeaderBlock(interim_bytes);
+      if (!IsInterimResponse()) break;
+      interim_bytes += ResponseText.size();
+      ResetResponse();
       if (IsDisconnected(Socket)) break;
     }
   }
@@ -271,17 +253,32 @@ void TnHTTP::ReadResponse() {
   FinishResponse();
 }
 
+void TnHTTP::ReadHeaderBlock(size_t bytes_before) {
+  for (;;) {
+    std::string line;
+    ReadReply(line);
+    if (line.empty()) break;
+    if (bytes_before + ResponseText.size() + line.size() + 2 > kMaxHeaderBlockBytes) throw ELocalError("header too long");
+    ResponseText += line + "\r\n";
+    LastReply = ResponseText;
+    ParseResponseLine(line);
+    if (IsDisconnected(Socket)) break;
+  }
+}
+
+// 101 Switching Protocols is final: the connection speaks something else after it.
+bool TnHTTP::IsInterimResponse() const {
+  return status_seen_ && !status_unreadable_ && ReplyCode >= 100 && ReplyCode <= 199 && ReplyCode != 101;
+}
+
 // The header block gets one time-out in total and its size budget for any one line, so a
 // server trickling bytes or sending an endless line still ends within the budget.
-TnHTTP::HeaderBudget::HeaderBudget(TnHTTP& http) : http_(http) {
-  if (http.Timeout > 0) http.SetReceiveDeadline(Clock::now() + std::chrono::seconds(http.Timeout));
+TnHTTP::HeaderBudget::HeaderBudget(TnHTTP& http)
+    : http_(http), deadline_(http, ScopedReceiveDeadline::After(http.Timeout)) {
   http.SetLineLimit(kMaxHeaderBlockBytes, "header too long");
 }
 
-TnHTTP::HeaderBudget::~HeaderBudget() {
-  http_.ClearReceiveDeadline();
-  http_.SetLineLimit(kMaxLineBytes, "line too long");
-}
+TnHTTP::HeaderBudget::~HeaderBudget() { http_.SetLineLimit(kMaxLineBytes, "line too long"); }
 
 void TnHTTP::ParseResponseLine(const std::string& line) {
   if (line.starts_with("HTTP")) {
@@ -289,6 +286,7 @@ void TnHTTP::ParseResponseLine(const std::string& line) {
     const std::string rest = blank == std::string::npos ? std::string() : line.substr(blank + 1);
     const size_t next = rest.find(' ');
     const auto code = TryStrToInt(rest.substr(0, next));
+    status_seen_ = true;
     status_unreadable_ = !code;
     ReplyCode = code.value_or(999);
     ReplyText = next == std::string::npos ? std::string() : rest.substr(next + 1);
@@ -315,6 +313,8 @@ void TnHTTP::ParseResponseLine(const std::string& line) {
 }
 
 void TnHTTP::FinishResponse() {
+  // Lines without a status line are no HTTP response, whatever code a success would show.
+  if (!status_seen_) throw ELocalError("no status line in the response");
   body_follows_ = true;
   if (OnResponseHeader) OnResponseHeader(*this, CurrentURL, Proxy, ReplyText, Location, ReplyCode, ResponseHeader);
   if (ResponseHeader.HasHeader("content-location"))
@@ -330,16 +330,14 @@ void TnHTTP::FinishResponse() {
   if (ReplyCode >= 400 && !status_unreadable_) throw EProtocolError("http", ReplyCode, ReplyText);
 }
 
+// The body as a whole gets its time budget, which grows with the bytes that arrive (never
+// with the length the server announces); each read keeps the time-out of its own too.
 void TnHTTP::ReadBody(TnStream& sink) {
-  // The body as a whole gets its time budget; each read keeps the time-out of its own too.
-  BodyTimeBudget budget(Timeout, content_length_.length());
-  struct ClearDeadline {
-    TnSocket& socket;
-    ~ClearDeadline() { socket.ClearReceiveDeadline(); }
-  } clear_deadline{*this};
+  TransferBudget budget(Timeout);
+  ScopedReceiveDeadline deadline(*this, budget.Deadline());
   while (!BodyFraming.Done()) {
     if (budget.Expired()) RaiseBodyTimeout();
-    SetReceiveDeadline(budget.Deadline());
+    deadline.Set(budget.Deadline());
     const int want = static_cast<int>(BodyFraming.ReadLimit(static_cast<size_t>(BufferSize)));
     // A sink in memory gives room at its end: the body is received and decoded there.
     char* room = sink.Room(static_cast<size_t>(want));
@@ -362,11 +360,7 @@ void TnHTTP::ReadBody(TnStream& sink) {
   }
 }
 
-void TnHTTP::RaiseBodyTimeout() {
-  TimedOut = true;
-  ReportFailure(net::WSAETIMEDOUT, "recv timeout");
-  throw ESocketTimeout("socket timeout");
-}
+void TnHTTP::RaiseBodyTimeout() { RaiseReceiveTimeout(); }
 
 // A 307 or 308 keeps the method and the body; to another origin the body does not go, so
 // such a redirect is not followed: the request ends with it, and the script may follow it.
@@ -462,7 +456,7 @@ void TnHTTP::Get(const std::string& url, TnStream& sink) {
 // once complete; before one (or once the request has closed its connection), everything
 // until the close does.
 void TnHTTP::CaptureFile(const std::string& file_name) {
-  TnReplacingFileStream file(file_name);
+  TnReplacingFileStream file(ScriptPathToOs(file_name));
   if (body_follows_ && Connected) ReadBody(file);
   else CaptureRest(file);
   file.Commit();
@@ -472,7 +466,7 @@ void TnHTTP::CaptureRest(TnStream& sink) { ReceiveToStream(Socket, sink, 0, -1);
 
 void TnHTTP::GetFile(const std::string& url, const std::string& file_name) {
   Request(Kind::Get, url, std::string(), [&] {
-    TnReplacingFileStream sink(file_name);
+    TnReplacingFileStream sink(ScriptPathToOs(file_name));
     ReadBody(sink);
     sink.Commit();
   });

@@ -11,6 +11,7 @@
 
 #include "platform/net/http_body.h"
 #include "script/objects/net/http_headers.h"
+#include "script/objects/net/receive_budget.h"
 #include "script/objects/net/socket.h"
 #include "script/objects/net/url_info.h"
 
@@ -78,15 +79,16 @@ protected:
   // outside 0..65535.
   static uint16_t PortNumber(const std::string& port, uint16_t fallback);
   static bool HasRequestBody(const std::string& method, const std::string& body);
-  // Clears what a response sets before its lines arrive.
+  // Reports the start of a response and clears what a response sets (ResetResponse).
   void StartResponse();
+  void ResetResponse();
   // One status or header line of a response.
   void ParseResponseLine(const std::string& line);
-  // After the header block: OnResponseHeader, Location, lengths, file name, the 401 event,
-  // EProtocolError for a status of 400 or more.
+  // After the header block: ELocalError when it had no status line, then OnResponseHeader,
+  // Location, lengths, file name, the 401 event, EProtocolError for a status of 400 or more.
   void FinishResponse();
   // Reads the rest of the body through `framing` into `sink`, within the body's time
-  // budget (the time-out plus a second for every 1024 bytes announced or received).
+  // budget (the time-out plus a second for every 1024 bytes received).
   void ReadBody(TnStream& sink);
   // The body outlived its budget: the client's time-out error.
   virtual void RaiseBodyTimeout();
@@ -106,6 +108,7 @@ private:
 
   private:
     TnHTTP& http_;
+    ScopedReceiveDeadline deadline_;
   };
   enum class Kind { Get, Head, Post };
   // The redirect loop around SendRequest and ReadResponse; `read_body` takes the final
@@ -124,8 +127,13 @@ private:
   // the version, a header name that is no token, and a URL whose host part ends in a
   // backslash.
   void CheckRequestHead(const TUrlInfo& info, const std::string& method) const;
+  // The lines of one header block into ResponseText; `bytes_before` of the block's size
+  // budget went to interim responses.
+  void ReadHeaderBlock(size_t bytes_before);
+  bool IsInterimResponse() const;
   net::ContentLengthField content_length_;
   bool chunked_ = false;
+  bool status_seen_ = false;
   bool status_unreadable_ = false;
   bool body_follows_ = false;  // a response's header block was read: its body comes next
 };

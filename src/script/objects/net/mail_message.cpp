@@ -13,8 +13,9 @@
 #include "base/text_file.h"
 #include "platform/system/safe_file_stream.h"
 #include "script/core/script_string.h"
-#include "script/objects/net/http_date.h"
+#include "script/builtins/script_path.h"
 #include "script/builtins/time_utils.h"
+#include "script/objects/net/http_date.h"
 #include "script/objects/net/net_utils.h"
 #include "script/objects/net/socket_errors.h"
 
@@ -220,22 +221,27 @@ void TMailMessage::Parse(std::string_view text) {
 
 // The attachment's file is always a new one, created without following a link: its own
 // name when that is free in AttachPath, else (a name taken by an earlier file or an earlier
-// part, or no usable name at all) a new name of the temporary-file rule, so a message can
-// neither replace a file nor write through a link planted in a shared folder.
+// part, one the file system refuses, such as one too long, or no usable name at all) a new
+// name of the temporary-file rule, so a message can neither replace a file nor write through
+// a link planted in a shared folder, and one odd name costs no other part. Paths are script
+// paths (the name as the message gives it), opened by the script path rule.
 std::string TMailMessage::SaveAttachment(const TMailAttachment& attachment) const {
   const std::string name = without_folder(attachment.name);
   const bool nameless = name.empty() || name == "." || name == "..";
-  std::string folder = nameless || AttachPath.empty() ? TempFolder() : AttachPath;
+  std::string folder = nameless || AttachPath.empty() ? OsPathToScript(TempFolder()) : AttachPath;
   if (folder.back() != '/') folder += '/';
   std::string path = folder + name;
+  std::string os_path = ScriptPathToOs(path);
   int fd = -1;
   if (!nameless) {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) throw ELocalError("Cannot create '" + path + "': " + std::strerror(errno));
+    fd = ::open(os_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST && errno != ENAMETOOLONG && errno != EILSEQ && errno != EINVAL)
+      throw ELocalError("Cannot create '" + path + "': " + std::strerror(errno));
   }
   if (fd < 0) {
-    fd = CreateTempFileIn(folder, "gpop3", path);
+    fd = CreateTempFileIn(ScriptPathToOs(folder), "gpop3", os_path);
     if (fd < 0) throw ELocalError("cannot make a temporary file");
+    path = folder + file_name_of(os_path);
   }
   std::string_view bytes = attachment.content;
   while (!bytes.empty()) {
@@ -246,7 +252,7 @@ std::string TMailMessage::SaveAttachment(const TMailAttachment& attachment) cons
   }
   const int error = bytes.empty() ? 0 : errno ? errno : EIO;
   if (::close(fd) != 0 || error != 0) {
-    ::unlink(path.c_str());
+    ::unlink(os_path.c_str());
     throw ELocalError("Cannot write '" + path + "': " + std::strerror(error ? error : errno));
   }
   return path;
@@ -293,7 +299,7 @@ std::string TMailMessage::Compose() {
     BodyLines.insert(BodyLines.end(), body.begin(), body.end());
     for (const std::string& path : Attachments) {
       std::string bytes;
-      if (!read_file_bytes(path, bytes)) throw platform::EFOpenError(path);
+      if (!read_regular_file(ScriptPathToOs(path), bytes)) throw platform::EFOpenError(path);
       const std::string name = file_name_of(path);
       BodyLines.push_back("--" + Boundary);
       BodyLines.push_back("Content-Type: application/octet-stream;");

@@ -27,7 +27,7 @@ public:
   TMailMessage(const TMailMessage&) = delete;
   TMailMessage& operator=(const TMailMessage&) = delete;
 
-  std::vector<std::string> Attachments;  // one full path per attachment
+  std::vector<std::string> Attachments;  // one full script path per attachment
   TStringHashTable Headers{13, true};     // name -> value, names without case
   std::vector<std::string> HeaderLines;   // the raw header lines
   int Number = 0;                         // the message number on the server
@@ -35,15 +35,16 @@ public:
   std::vector<std::string> BodyLines;     // the raw body lines
   std::string Body;                       // the text body
   std::string Boundary;                   // the multipart boundary
-  std::string AttachPath;                 // folder for parsed attachments ("": the temporary folder)
+  std::string AttachPath;                 // script path of the attachments' folder ("": the temporary folder)
 
   // Empties everything and makes a fresh boundary.
   void Reset();
   // Fills the message from its whole source text (lines ending in CR LF, LF or CR) and
   // writes each attachment as a new file in AttachPath, which it keeps: an existing file is
-  // never replaced nor a link followed; a name already there gives the attachment a new
-  // temporary-file name instead, and Attachments lists the paths written. A file that cannot
-  // be written raises ELocalError; the files written before it stay.
+  // never replaced nor a link followed; a name already there, or one the file system
+  // refuses (too long, say), gives the attachment a new temporary-file name instead, and
+  // Attachments lists the paths written. A file that cannot be written raises ELocalError;
+  // the files written before it stay.
   void Parse(std::string_view text);
   // Parse without files: the attachments come back in order, with Attachments left empty.
   std::vector<TMailAttachment> ParseText(std::string_view text);

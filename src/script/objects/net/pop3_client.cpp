@@ -4,6 +4,7 @@
 #include "base/convert.h"
 #include "base/cp932.h"
 #include "script/objects/net/protocol_reply.h"
+#include "script/objects/net/receive_budget.h"
 #include "script/objects/net/socket_errors.h"
 #include "script/objects/net/status_texts.h"
 
@@ -74,11 +75,18 @@ void TnPOP3::Disconnect() {
   TnSocket::Disconnect();
 }
 
+// The message as a whole gets the budget of a transfer: the time-out, and more only as its
+// bytes arrive, so a server trickling it ends after about the time-out.
 std::string TnPOP3::ReadMessageText() {
+  TransferBudget budget(Timeout);
+  ScopedReceiveDeadline deadline(*this, budget.Deadline());
   std::string text, line;
   for (;;) {
     if (Socket == -1) throw ELocalError("connection closed before the end of the message");
+    if (budget.Expired()) RaiseReceiveTimeout();
+    deadline.Set(budget.Deadline());
     ReadLn(line);
+    budget.Received(line.size() + 2);
     const bool closed = IsDisconnected(Socket);
     if (line == ".") return text;
     if (closed && line.empty()) throw ELocalError("connection closed before the end of the message");

@@ -1,6 +1,7 @@
 // The shared command and reply engine of the line protocols.
 #include "script/objects/net/protocol_reply.h"
 
+#include "script/objects/net/receive_budget.h"
 #include "script/objects/net/socket_errors.h"
 
 namespace kestrin::script {
@@ -21,21 +22,6 @@ bool leading_number(std::string_view line) {
   return true;
 }
 
-// Gives a reply the socket's Timeout as a whole, so a server that trickles its reply a byte
-// at a time still ends, and clears the bound afterwards.
-class ReplyDeadline {
-public:
-  explicit ReplyDeadline(TnSocket& socket) : socket_(socket) {
-    if (socket.Timeout > 0) socket.SetReceiveDeadline(TnSocket::Clock::now() + std::chrono::seconds(socket.Timeout));
-  }
-  ~ReplyDeadline() { socket_.ClearReceiveDeadline(); }
-  ReplyDeadline(const ReplyDeadline&) = delete;
-  ReplyDeadline& operator=(const ReplyDeadline&) = delete;
-
-private:
-  TnSocket& socket_;
-};
-
 }  // namespace
 
 bool FtpReplyEnd::IsLast(std::string_view line) {
@@ -52,7 +38,8 @@ bool SmtpReplyEnd::IsLast(std::string_view line) { return line.size() < 4 || lin
 
 std::string ReadProtocolReply(TnSocket& socket, ReplyEnd& end) {
   if (socket.Socket == -1) throw ETCPIPError("not connected", socket.RemoteAddress);
-  ReplyDeadline deadline(socket);
+  // The whole reply within one time-out, so a server trickling it a byte at a time still ends.
+  const ScopedReceiveDeadline deadline(socket, ScopedReceiveDeadline::After(socket.Timeout));
   size_t total = 0;
   std::string line;
   for (;;) {

@@ -1,7 +1,9 @@
 // TnSocket: the blocking TCP socket every network client stands on. It resolves and
 // connects, listens and accepts, sends and receives with a time-out counted in one-second
 // waits (with OnIdle between them), reads protocol lines, reports each step as a levelled
-// status line, and raises the EnSocket family on failure.
+// status line, and raises the EnSocket family on failure. Local file names (of the clients
+// built on it too) are script paths, opened by the one script path rule, so a transfer
+// reads and writes the file a script names.
 #pragma once
 
 #include <chrono>
@@ -153,6 +155,8 @@ protected:
   // OnError; the caller raises.
   void ReportFailure(int code, const std::string& err_text);
   void FireError(int code);
+  // A receive that ran out of its time: TimedOut, the failure reported, ESocketTimeout.
+  [[noreturn]] void RaiseReceiveTimeout();
 
 private:
   enum class WaitResult { Ready, TimedOut, Failed };
@@ -161,6 +165,7 @@ private:
   // WaitReady; a time-out or failure is reported and raised (ESocketTimeout with
   // `timeout_message`, ESocketError).
   void WaitOrRaise(int sock, short events, const char* timeout_status, const char* timeout_message);
+  [[noreturn]] void RaiseTimeout(const char* status, const char* message);
   int ReceiveOnce(int& sock, void* buf, int len, bool peek);
   void SendChunk(int& sock, const char* data, int len);
   void SendAll(int& sock, const char* data, int len);

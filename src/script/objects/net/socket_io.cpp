@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/net/wsa_errors.h"
+#include "script/builtins/script_path.h"
 #include "script/core/script_string.h"
 #include "script/objects/net/protocol_reply.h"
 #include "script/objects/net/socket.h"
@@ -50,14 +51,20 @@ void TnSocket::WaitOrRaise(int sock, short events, const char* timeout_status, c
     case WaitResult::Ready:
       return;
     case WaitResult::TimedOut:
-      TimedOut = true;
-      ReportFailure(net::WSAETIMEDOUT, timeout_status);
-      throw ESocketTimeout(timeout_message);
+      RaiseTimeout(timeout_status, timeout_message);
     case WaitResult::Failed:
       ReportFailure(error, "socket error");
       throw ESocketError(error);
   }
 }
+
+void TnSocket::RaiseTimeout(const char* status, const char* message) {
+  TimedOut = true;
+  ReportFailure(net::WSAETIMEDOUT, status);
+  throw ESocketTimeout(message);
+}
+
+void TnSocket::RaiseReceiveTimeout() { RaiseTimeout("recv timeout", "socket timeout"); }
 
 // The receive common to RecvBuffer and PeekBuffer: the wait, one recv, and a peer close
 // turned into a closed handle and the result 0.
@@ -208,7 +215,7 @@ void TnSocket::SendStream(int& sock, TnStream& stream, int64_t position, int cou
 
 void TnSocket::SendFile(const std::string& file_name) {
   TSafeFileStream file;
-  if (!file.Open(file_name, fmOpenRead | fmShareDenyWrite, false)) return;
+  if (!file.Open(ScriptPathToOs(file_name), fmOpenRead | fmShareDenyWrite, false)) return;
   TnFileStream stream(file);
   SendStream(Socket, stream, 0, -1);
 }
@@ -216,7 +223,7 @@ void TnSocket::SendFile(const std::string& file_name) {
 // The stream goes to a file beside the target, which it replaces only once the peer has
 // closed: a failure on the way leaves the old file as it was.
 void TnSocket::CaptureFile(const std::string& file_name) {
-  TnReplacingFileStream file(file_name);
+  TnReplacingFileStream file(ScriptPathToOs(file_name));
   ReceiveToStream(Socket, file, 0, -1);
   file.Commit();
 }

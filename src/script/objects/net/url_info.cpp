@@ -173,6 +173,30 @@ bool is_default_port(const std::string& protocol, const std::string& port) {
 
 bool keeps_port(const std::string& protocol) { return protocol == "http" || protocol == "ftp" || protocol == "https"; }
 
+// The authority of a URL taken apart: the user part ends at its last "@" (a password may
+// hold one), the port starts at the first ":" after it and is kept as written.
+struct Authority {
+  std::string user, password, host, port;
+  bool has_port = false;
+};
+
+Authority authority_of(std::string_view s, const UrlLayout& layout) {
+  Authority a;
+  std::string_view rest = s.substr(layout.authority_start, layout.authority_end - layout.authority_start);
+  if (const size_t at = rest.rfind('@'); at != npos) {
+    const std::string_view user = rest.substr(0, at);
+    const size_t colon = user.find(':');
+    a.user = user.substr(0, colon);
+    if (colon != npos) a.password = user.substr(colon + 1);
+    rest.remove_prefix(at + 1);
+  }
+  const size_t colon = rest.find(':');
+  a.host = rest.substr(0, colon);
+  a.has_port = colon != npos;
+  if (a.has_port) a.port = rest.substr(colon + 1);
+  return a;
+}
+
 }  // namespace
 
 TUrlInfo ParseURL(const std::string& url) {
@@ -181,21 +205,14 @@ TUrlInfo ParseURL(const std::string& url) {
   const std::string s = TrimText(url);
   const UrlLayout layout = layout_of(s);
   info.Protocol = LocaleLower(std::string_view(s).substr(0, layout.scheme_end));
-  std::string authority = s.substr(layout.authority_start, layout.authority_end - layout.authority_start);
-  // The user part ends at the authority's last "@", as a password may hold one.
-  if (const size_t at = authority.rfind('@'); at != std::string::npos) {
-    const std::string user = authority.substr(0, at);
-    const size_t colon = user.find(':');
-    info.UserName = user.substr(0, colon);
-    if (colon != std::string::npos) info.Password = user.substr(colon + 1);
-    authority.erase(0, at + 1);
-  }
-  if (const size_t colon = authority.find(':'); colon != std::string::npos) {
-    info.Port = TrimText(authority.substr(colon + 1));
-    authority.erase(colon);
+  const Authority authority = authority_of(s, layout);
+  info.UserName = authority.user;
+  info.Password = authority.password;
+  if (authority.has_port) {
+    info.Port = TrimText(authority.port);
     StrToInt(info.Port);  // a port must be a number
   }
-  info.Host = LocaleLower(authority);
+  info.Host = LocaleLower(authority.host);
   // The path keeps what follows the authority, "?" or "#" included, and starts with "/"
   // (a backslash stays at its head, where a client can refuse it).
   std::string path = s.substr(layout.authority_end);
@@ -212,6 +229,13 @@ std::string BuildURL(const TUrlInfo& info) {
   if (!info.Port.empty() && keeps_port(info.Protocol) && !is_default_port(info.Protocol, info.Port))
     authority += ":" + info.Port;
   return info.Protocol + "://" + authority + info.Path;
+}
+
+bool PortWrittenAsDigits(const std::string& url) {
+  const std::string s = TrimText(url);
+  const Authority authority = authority_of(s, layout_of(s));
+  return !authority.has_port ||
+         (!authority.port.empty() && authority.port.find_first_not_of("0123456789") == std::string::npos);
 }
 
 std::string GetHostAndPort(const std::string& url) {

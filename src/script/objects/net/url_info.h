@@ -27,6 +27,9 @@ TUrlInfo ParseURL(const std::string& url);
 // Protocol "://" [user ":" password "@"] host [":" port] path; the port is written only
 // for http, ftp and https and only when it is not their default (80, 21, 443).
 std::string BuildURL(const TUrlInfo& info);
+// Whether the URL's port, when it names one, is written in digits alone: ParseURL also
+// takes " 81" and "+81", which a request refuses.
+bool PortWrittenAsDigits(const std::string& url);
 // "host:port", or the host alone when the URL names no port (the HTTP Host header).
 std::string GetHostAndPort(const std::string& url);
 // The absolute URL of the reference `relative` against the URL `base`, by RFC 3986 section

@@ -83,9 +83,9 @@ TEST(HostileServers, HttpsClientEndsEachWithinItsBudget) {
   }
 }
 
-// A body has the time-out plus a second for every 1024 bytes of its length (of what has
-// arrived, when it announces none) in all: one that trickles in ends there, while one that
-// comes steadily at a better rate goes on well past the time-out.
+// A body has the time-out plus a second for every 1024 bytes that have arrived in all,
+// whatever length it announces: one that trickles in ends there, while one that comes
+// steadily at a better rate goes on well past the time-out.
 TEST(HostileServers, BodiesEndWithinTheirTimeBudget) {
   const struct {
     const char* name;
@@ -94,6 +94,11 @@ TEST(HostileServers, BodiesEndWithinTheirTimeBudget) {
   } bodies[] = {
       {"100 bytes announced, one every 200 ms",
        [](ScriptedPeer& p) { p.Send("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n").SendRepeatedly("x", 200, 100); },
+       false},
+      {"1000000000 bytes announced, one every 200 ms",
+       [](ScriptedPeer& p) {
+         p.Send("HTTP/1.0 200 OK\r\nContent-Length: 1000000000\r\n\r\n").SendRepeatedly("x", 200, 1000);
+       },
        false},
       {"no length, a byte every 200 ms",
        [](ScriptedPeer& p) { p.Send("HTTP/1.0 200 OK\r\n\r\n").SendRepeatedly("x", 200, 1000); }, false},

@@ -1,13 +1,16 @@
 // The HTTP client against real servers on loopback: Python's http.server for files and
-// tests/peers/http_routes.py for the protocol's corners.
+// tests/peers/http_routes.py for the protocol's corners, with curl as the reference where
+// it takes a response apart.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "base/text_file.h"
 #include "net_peers.h"
-#include "script/objects/net/http.h"
+#include "script/objects/net/https.h"
 #include "script/objects/net/socket_errors.h"
 #include "support/temp_dir.h"
 
@@ -176,6 +179,58 @@ TEST(HttpPeers, RoutesFrameBodies) {
   data.clear();
   http.Get(at(routes, "/bytes?n=300000"), data);
   EXPECT_EQ(data, test::PatternBytes(300000));
+}
+
+// Interim (1xx) responses are read past to the final one, and lines without a status line
+// are no response, for both clients, as curl takes them; an unreadable code stays what it was
+// (999, no failure).
+TEST(HttpPeers, RoutesFrameResponsesAsCurlDoes) {
+  test::PeerProcess* routes = NetPeers::Get().Routes();
+  KESTRIN_REQUIRE_NET_PEER(routes);
+  const struct {
+    const char* path;
+    bool succeeds;
+    int code;
+    const char* body;
+    bool curl_agrees;
+  } cases[] = {
+      {"/interim", true, 200, "after interim", true},
+      {"/interim-only", false, 0, "", true},
+      {"/no-status", false, 0, "", true},
+      {"/target", true, 200, "target reached", true},
+      {"/status/abc", true, 999, "weird", false},  // curl refuses such a status line
+  };
+  for (const auto& c : cases) {
+    for (const bool tls_client : {false, true}) {
+      std::unique_ptr<TnHTTP> http = tls_client ? std::make_unique<TnHTTPS>(65536) : std::make_unique<TnHTTP>(65536);
+      const std::string name = std::string(c.path) + (tls_client ? " (HTTPS client)" : "");
+      std::string data;
+      bool failed = false;
+      try {
+        http->Get(at(routes, c.path), data);
+      } catch (const EnSocket&) {
+        failed = true;
+      }
+      EXPECT_EQ(!failed, c.succeeds) << name;
+      EXPECT_EQ(data, c.body) << name;
+      if (c.succeeds) {
+        EXPECT_EQ(http->ReplyCode, c.code) << name;
+      }
+    }
+    if (!c.curl_agrees) continue;
+    if (test::run_command("curl --version >/dev/null 2>&1") != 0) {
+      const char* ci = std::getenv("CI");
+      if (ci && std::string(ci) == "true") FAIL() << "curl missing";
+      continue;
+    }
+    std::string code;
+    const int rc = test::run_command("curl -q -s -o /dev/null -w '%{http_code}' --noproxy '*' '" + at(routes, c.path) + "'",
+                                     &code);
+    EXPECT_EQ(rc == 0, c.succeeds) << c.path << " curl " << rc;
+    if (c.succeeds) {
+      EXPECT_EQ(code, std::to_string(c.code)) << c.path;
+    }
+  }
 }
 
 TEST(HttpPeers, ProxyGetsTheAbsoluteTarget) {

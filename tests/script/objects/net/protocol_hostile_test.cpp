@@ -152,6 +152,16 @@ TEST(HostileMailAndFtpServers, MessagesEndWithinTheirBudget) {
        "connection closed before the end of the message"},
       {"message flood", [](ScriptedPeer& p) { p.SendRepeatedly(std::string(1000, 'z') + "\r\n", 0, 64u << 20); },
        "message too long"},
+      // The message as a whole has the time-out plus a second for every 1024 bytes that
+      // arrived: a trickle ends there, a steady stream at a better rate goes on.
+      {"a line every 200 ms", [](ScriptedPeer& p) { p.Send("Subject: x\r\n\r\n").SendRepeatedly("line\r\n", 200, 600); },
+       "socket timeout"},
+      {"a byte every 200 ms", [](ScriptedPeer& p) { p.SendRepeatedly("x", 200, 100); }, "socket timeout"},
+      {"6144 bytes, a line of 1024 every 500 ms",
+       [](ScriptedPeer& p) {
+         p.Send("Subject: x\r\n\r\n").SendRepeatedly(std::string(1022, 'y') + "\r\n", 500, 6144).Send(".\r\n");
+       },
+       ""},
   };
   for (const auto& k : cases) {
     ScriptedPeer peer;
@@ -174,6 +184,9 @@ TEST(HostileMailAndFtpServers, MessagesEndWithinTheirBudget) {
       error = e.what();
     }
     EXPECT_EQ(error, k.error) << k.name;
+    if (!*k.error) {
+      EXPECT_EQ(pop.Mail.Body.size(), 6144u - 2) << k.name;
+    }
     budget.Check(k.name, 1);
   }
 }

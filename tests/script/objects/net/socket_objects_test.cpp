@@ -2,7 +2,10 @@
 // route server on loopback, and a TCPSocket that talks to itself.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "base/text_file.h"
@@ -161,11 +164,25 @@ TEST(SocketObjects, HttpBodiesIntoScriptStringsMatchTheFile) {
 
 // CR, LF or NUL in a URL, a method, the version or a request header would put lines of the
 // script's own on the wire: each is refused with the method's error and sends nothing.
-TEST(SocketObjects, HttpRefusesLineBreaksInTheRequest) {
+// Runs `cases` after the prefix made from the port of a peer that answers "ok", and checks
+// that only the two requests for /fine reached the peer, neither holding `absent`, and that
+// no "never.txt" was written.
+void ExpectOnlyFineRequests(const std::function<std::string(uint16_t port)>& prefix,
+                            std::span<const ScriptOutcome> cases, const char* absent) {
   test::ScriptedPeer peer;
   peer.ReadUntil("\r\n\r\n").Send("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
   peer.Start(2);
-  const std::string base = "var base = \"http://127.0.0.1:" + std::to_string(peer.port()) + "\";\n";
+  ExpectOutcomes(prefix(peer.port()), cases);
+  const auto& received = peer.Received();
+  ASSERT_EQ(received.size(), 2u);
+  for (const std::string& request : received) {
+    EXPECT_TRUE(request.starts_with("GET /fine HTTP/1.0\r\n")) << request;
+    EXPECT_EQ(request.find(absent), std::string::npos) << request;
+  }
+  EXPECT_FALSE(std::filesystem::exists("never.txt"));
+}
+
+TEST(SocketObjects, HttpRefusesLineBreaksInTheRequest) {
   const ScriptOutcome cases[] = {
       {R"(new HTTP().get(base + "/a\r\n\r\nGET /smuggled");)", "HTTP.get error"},
       {R"(new HTTP().get(base + "/a" + String.fromCharCode(0) + "b");)", "HTTP.get error"},
@@ -178,14 +195,47 @@ TEST(SocketObjects, HttpRefusesLineBreaksInTheRequest) {
       {R"(println(new HTTP().get(base + "/fine#fragment"));)", ""},
       {R"(println(new HTTPS().get(base + "/fine"));)", ""},
   };
-  ExpectOutcomes(base, cases);
-  const auto& received = peer.Received();
-  ASSERT_EQ(received.size(), 2u);
-  for (const std::string& request : received) {
-    EXPECT_TRUE(request.starts_with("GET /fine HTTP/1.0\r\n")) << request;
-    EXPECT_EQ(request.find("Injected"), std::string::npos) << request;
-  }
-  EXPECT_FALSE(std::filesystem::exists("never.txt"));
+  ExpectOnlyFineRequests(
+      [](uint16_t port) { return "var base = \"http://127.0.0.1:" + std::to_string(port) + "\";\n"; }, cases,
+      "Injected");
+}
+
+// The HTTP object speaks no TLS: an https URL, given or reached by a redirect, direct or
+// through a proxy, is refused with the method's error before anything (credentials least of
+// all) goes out; the HTTPS object takes it. A port written with a sign or a blank is refused
+// by both, as one with letters is.
+TEST(SocketObjects, HttpRefusesHttpsUrlsAndPortsThatAreNoDigits) {
+  const ScriptOutcome cases[] = {
+      {R"(new HTTP().get("https://user:pw@127.0.0.1:" + PORT + "/");)", "HTTP.get error"},
+      {R"(new HTTP().getFile("https://127.0.0.1:" + PORT + "/", "never.txt");)", "HTTP.getFile error"},
+      {R"(new HTTP().request("GET", "HTTPS://user:pw@127.0.0.1:" + PORT + "/");)", "HTTP.request error"},
+      {R"(var h = new HTTP(); h.proxy = "127.0.0.1:" + PORT; h.get("https://user:pw@kestrin.test/");)", "HTTP.get error"},
+      {R"(var h = new HTTP(); h.autoRedirect = true; h.get(REDIRECTOR);)", "HTTP.get error"},
+      {R"(new HTTP().get("http://127.0.0.1:+" + PORT + "/");)", "HTTP.get error"},
+      {R"(new HTTP().get("http://127.0.0.1: " + PORT + "/");)", "HTTP.get error"},
+      {R"(new HTTPS().get("http://127.0.0.1:+" + PORT + "/");)", "HTTP.get error"},
+      {R"(println(new HTTP().get(base + "/fine"));)", ""},
+      {R"(println(new HTTPS().get(base + "/fine"));)", ""},
+  };
+  test::ScriptedPeer redirector;  // sends the plain object on to the peer's https URL
+  ExpectOnlyFineRequests(
+      [&](uint16_t port) {
+        redirector.ReadUntil("\r\n\r\n").Send("HTTP/1.0 302 Found\r\nLocation: https://user:pw@127.0.0.1:" +
+                                                std::to_string(port) + "/\r\nContent-Length: 0\r\n\r\n");
+        redirector.Start();
+        return "var PORT = " + std::to_string(port) + ", base = \"http://127.0.0.1:\" + PORT;\n" +
+               "var REDIRECTOR = \"http://127.0.0.1:" + std::to_string(redirector.port()) + "/\";\n";
+      },
+      cases, "Authorization");
+
+  const test::TestCertificates& certs = NetPeers::Get().Certificates();
+  KESTRIN_REQUIRE_NET_PEER(!certs.folder.empty());
+  test::PeerProcess* tls = NetPeers::Get().TlsRoutes(certs.valid, certs.server_key);
+  KESTRIN_REQUIRE_NET_PEER(tls);
+  ScriptRunner runner;
+  EXPECT_EQ(runner.Run("println(new HTTPS().get(\"https://user:pass@127.0.0.1:" + std::to_string(tls->port()) +
+                       "/auth\"));"),
+            "welcome\n");
 }
 
 // A long read grows the script string in place; a counted read takes its count and
@@ -250,6 +300,34 @@ TEST(SocketObjects, TcpSocketTalksToItself) {
             "stdin: ESocketError\n"
             "unknown: ESocketError\n"
             "cancelled: ESocketError 1\n");
+}
+
+// readln has the time-out for the whole line, as a protocol reply has: a peer trickling a
+// byte at a time within each read's time-out still ends there, while a line that comes
+// within it, however slowly, is read.
+TEST(SocketObjects, TcpSocketReadlnEndsWithinItsTimeout) {
+  const struct {
+    const char* name;
+    std::function<void(test::ScriptedPeer&)> script;
+    const char* output;
+  } cases[] = {
+      {"a byte every 200 ms", [](test::ScriptedPeer& p) { p.SendRepeatedly("x", 200, 100); },
+       "error: Exception: ESocketError(1) => TCPSocket.readln error\n"},
+      {"a line in two pieces", [](test::ScriptedPeer& p) { p.Send("ab").Pause(600).Send("cd\r\nnext\r\n"); },
+       "abcd\nnext\n"},
+  };
+  for (const auto& c : cases) {
+    test::ScriptedPeer peer;
+    c.script(peer);
+    peer.Start();
+    ScriptRunner runner;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(runner.Run("var t = new TCPSocket(); t.host = \"127.0.0.1\"; t.port = " + std::to_string(peer.port()) +
+                         "; t.timeout = 1; t.connect(); println(t.readln()); println(t.readln());"),
+              c.output)
+        << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1) + test::kLoadSlack) << c.name;
+  }
 }
 
 TEST(SocketObjects, HtmlParserItemsAreTags) {

@@ -100,18 +100,24 @@ class LaneEncoder {
 public:
   LaneEncoder(BinWordFormat format, uint8_t* words, LaneEscapes& escapes)
       : shift_(format.fraction_bits()), scale_(std::ldexp(1.0, format.fraction_bits())),
-        most_(format.most_step()), delta_mask_((uint64_t(1) << format.delta_bits) - 1),
-        escape_(format.escape() << format.fraction_bits()), at_(words), escapes_(&escapes) {}
+        exact_from_(int32_t(1) << (52 - format.fraction_bits())), most_(format.most_step()),
+        delta_mask_((uint64_t(1) << format.delta_bits) - 1), escape_(format.escape() << format.fraction_bits()),
+        at_(words), escapes_(&escapes) {}
   void drop() { put(escape_); }
   void keep(int32_t bin, double fraction) {
-    const double scaled = fraction * scale_;
-    const int64_t q = int64_t(scaled);  // below 2^46
     const int64_t delta = int64_t(bin) - previous_;
     previous_ = bin;
     lowest_ = std::min(lowest_, bin);
     highest_ = std::max(highest_, bin);
-    if (uint64_t(delta + most_) <= uint64_t(2 * most_) && double(q) == scaled) [[likely]]
-      return put((uint64_t(delta) & delta_mask_) << shift_ | uint64_t(q));
+    const bool step_fits = uint64_t(delta + most_) <= uint64_t(2 * most_);
+    const uint64_t step = (uint64_t(delta) & delta_mask_) << shift_;
+    // The fraction of a position of at least 2^k is a whole multiple of 2^(k - 52), its last
+    // bit: from bin exact_from_ on it fits the fraction field without a test.
+    if (step_fits && bin >= exact_from_) [[likely]]
+      return put(step | uint64_t(int64_t(fraction * scale_)));
+    const double scaled = fraction * scale_;
+    const int64_t q = int64_t(scaled);  // below 2^46
+    if (step_fits && double(q) == scaled) return put(step | uint64_t(q));
     escapes_->add(bin, fraction);
     put(escape_ | 1);
   }
@@ -129,6 +135,7 @@ private:
   }
   int32_t shift_;
   double scale_;
+  int32_t exact_from_;  // 2^(52 - shift_)
   int64_t most_;  // the largest step a delta field holds either way
   uint64_t delta_mask_, escape_;
   uint8_t* at_;
@@ -422,20 +429,14 @@ size_t escape_allowance(const AngleBinCache& cache, const AngleScan& scan, int32
   return budget > used ? (budget - used) / sizeof(BinEscape) * 2 / 3 : 0;
 }
 
-// Keeps a build whose lanes all fitted, with its merged weights when it left no pixel out,
-// or drops it (the key stays refused).
-void finish_build(AngleBinCache& cache, const std::vector<double>& merged, int32_t bins, bool fitted,
-                  bool left_out) {
+// Keeps a build whose lanes all fitted, or drops it (the key stays refused).
+void finish_build(AngleBinCache& cache, bool fitted) {
   if (!fitted) {
     std::vector<uint64_t> key = std::move(cache.key);
     cache.drop();
     cache.key = std::move(key);
     cache.stage = AngleBinCache::Stage::Refused;
     return;
-  }
-  if (!left_out) {
-    cache.weights.resize(size_t(bins));
-    for (int32_t i = 0; i < bins; ++i) cache.weights[size_t(i)] = merged[2 * size_t(i)];
   }
   for (auto& lane : cache.escapes) lane.shrink_to_fit();
   cache.stage = AngleBinCache::Stage::Built;
@@ -512,6 +513,43 @@ void replay(const AngleScan& scan, const AngleBinCache& cache, bool whole, int32
   }
 }
 
+// A lane's sums in the run that keeps the bins of a key whose first run left their weights:
+// only the intensities, bin b's at s[b], as a run over kept bins adds them.
+template <bool Split>
+struct IntensitySink {
+  double* s;
+  int32_t bins;
+  double limit() const { return Split ? double(bins - 1) : double(bins); }
+  void add(int32_t b, double f, double I) { KeptBinSums<Split, false>::add(s + b, f, I); }
+};
+
+// The lanes of a run that computes its bins, each into `stride` sums a bin of a Sink of its
+// own, and with `building` also into the cache's words: the lanes' sums merged in lane order.
+// `fitted` turns false when the lanes found more escapes than the cache may keep.
+template <class Sink, class Map>
+std::vector<double> compute_lanes(const AngleScan& scan, const Map& map, int32_t lanes, int32_t bins, size_t stride,
+                                  AngleBinCache* building, bool& fitted) {
+  const int64_t rows = row_count(scan);
+  const size_t lane_size = stride * size_t(bins);
+  std::vector<double> buffers(size_t(lanes) * lane_size, 0.0);
+  std::vector<uint8_t> overflowed(size_t(lanes), 0);
+  EscapeAllowance allowance;
+  allowance.most = building ? escape_allowance(*building, scan, bins) : 0;
+  run_lanes(lanes, [&](int32_t lane) {
+    Sink sink{buffers.data() + size_t(lane) * lane_size, bins};
+    const int64_t ylo = lane_begin(scan.y1, rows, lanes, lane), yhi = lane_begin(scan.y1, rows, lanes, lane + 1);
+    if (!building) return scan_lane(scan, map, ylo, yhi, sink, nullptr);
+    uint8_t* words = building->word(size_t(building->columns) * size_t(ylo - scan.y1));
+    LaneEscapes escapes{&building->escapes[size_t(lane)], &allowance};
+    LaneEncoder encoder(building->format, words, escapes);
+    scan_lane(scan, map, ylo, yhi, sink, &encoder);
+    overflowed[size_t(lane)] = escapes.overflowed;
+    building->spans[size_t(lane)] = encoder.span(bins);
+  });
+  fitted = std::count(overflowed.begin(), overflowed.end(), 1) == 0;
+  return merge_lanes(buffers.data(), lane_size, lanes, stride, [bins](int32_t) { return BinSpan{0, bins}; });
+}
+
 }  // namespace
 
 int32_t reachable_bins(const AngleScan& scan) {
@@ -533,30 +571,32 @@ void accumulate_angles(const AngleScan& scan, AngleSums& sums, AngleBinCache* ca
     const CacheUse use = Map::kSamples == 1 && cache ? cache_use(*cache, angle_bin_key(scan, bins, lanes)) : CacheUse::None;
     if (use == CacheUse::Replay) return replay(scan, *cache, Map::kWhole, lanes, sums);
     const bool build = use == CacheUse::Build && start_build(*cache, scan, lanes, largest_column_step(scan, map));
-    const size_t lane_size = 2 * size_t(bins);
-    std::vector<double> buffers(size_t(lanes) * lane_size, 0.0);
-    std::vector<uint8_t> overflowed(size_t(lanes), 0);
-    EscapeAllowance allowance;
-    allowance.most = build ? escape_allowance(*cache, scan, bins) : 0;
-    run_lanes(lanes, [&](int32_t lane) {
-      SinkFor<Map> sink{buffers.data() + size_t(lane) * lane_size, bins};
-      const int64_t ylo = lane_begin(scan.y1, rows, lanes, lane), yhi = lane_begin(scan.y1, rows, lanes, lane + 1);
-      if (!build) return scan_lane(scan, map, ylo, yhi, sink, nullptr);
-      uint8_t* words = cache->word(size_t(cache->columns) * size_t(ylo - scan.y1));
-      LaneEscapes escapes{&cache->escapes[size_t(lane)], &allowance};
-      LaneEncoder encoder(cache->format, words, escapes);
-      scan_lane(scan, map, ylo, yhi, sink, &encoder);
-      overflowed[size_t(lane)] = escapes.overflowed;
-      cache->spans[size_t(lane)] = encoder.span(bins);
-    });
-    const std::vector<double> merged =
-        merge_lanes(buffers.data(), lane_size, lanes, 2, [bins](int32_t) { return BinSpan{0, bins}; });
-    for (int32_t i = 0; i < bins; ++i) {
-      sums.weight[size_t(i)] += merged[2 * size_t(i)];
-      sums.sum[size_t(i)] += merged[2 * size_t(i) + 1];
+    const bool leaves_out = scan.mask || scan.levels;
+    bool fitted = true;
+    if (build && !leaves_out && !cache->weights.empty()) {
+      // The key's first run left its weights: the lanes add only the intensities.
+      const std::vector<double> merged =
+          compute_lanes<IntensitySink<!Map::kWhole>>(scan, map, lanes, bins, 1, cache, fitted);
+      for (int32_t i = 0; i < bins; ++i) {
+        sums.weight[size_t(i)] += cache->weights[size_t(i)];
+        sums.sum[size_t(i)] += merged[size_t(i)];
+      }
+    } else {
+      const std::vector<double> merged =
+          compute_lanes<SinkFor<Map>>(scan, map, lanes, bins, 2, build ? cache : nullptr, fitted);
+      for (int32_t i = 0; i < bins; ++i) {
+        sums.weight[size_t(i)] += merged[2 * size_t(i)];
+        sums.sum[size_t(i)] += merged[2 * size_t(i) + 1];
+      }
+      // Weights that no exclusion touched depend on the key alone: the key's first run keeps
+      // them for the run that keeps the bins, and for the runs over them.
+      const bool first_of_key = use == CacheUse::None && cache && cache->stage == AngleBinCache::Stage::Seen;
+      if (Map::kSamples == 1 && (build || first_of_key) && !leaves_out && cache->weights.empty()) {
+        cache->weights.resize(size_t(bins));
+        for (int32_t i = 0; i < bins; ++i) cache->weights[size_t(i)] = merged[2 * size_t(i)];
+      }
     }
-    if (build) finish_build(*cache, merged, bins, std::count(overflowed.begin(), overflowed.end(), 1) == 0,
-                            scan.mask || scan.levels);
+    if (build) finish_build(*cache, fitted);
   });
 }
 

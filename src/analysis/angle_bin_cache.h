@@ -63,8 +63,8 @@ struct BinSpan {
 // The kept bins of one integration, and what they were computed from. The model holds one
 // (SharedState::angle_bins); a run whose key differs drops what it holds.
 struct AngleBinCache {
-  // Seen: a run of this key went by without keeping anything (a one-off run pays nothing);
-  // Built: the words hold its bins; Refused: they would not fit the memory allowed.
+  // Seen: a run of this key went by keeping at most its weights (a one-off run pays for no
+  // words); Built: the words hold its bins; Refused: they would not fit the memory allowed.
   enum class Stage : uint8_t { Seen, Built, Refused };
   std::vector<uint64_t> key;
   Stage stage = Stage::Seen;
@@ -73,7 +73,8 @@ struct AngleBinCache {
   UninitVector<uint8_t> words;             // kFront bytes, then row-major over the box
   std::vector<std::vector<BinEscape>> escapes;  // per lane, in pixel order
   std::vector<BinSpan> spans;              // per lane
-  std::vector<double> weights;             // the weight sum of each bin, lanes merged
+  std::vector<double> weights;             // the weight sum of each bin, lanes merged, of a run
+                                           // that left no pixel out; empty when none did
 
   // Word `i` of the box, row-major.
   const uint8_t* word(size_t i) const { return words.data() + BinWordFormat::kFront + BinWordFormat::kBytes * i; }

@@ -4,8 +4,9 @@
 # one thread and every processor of the affinity mask) against pyFAI's integrate1d "csr"
 # (first and repeated call with its default pixel splitting; repeated call without pixel
 # splitting, the same one-bin-per-pixel work) on the same pixels and the same processors, in
-# one run; at 10000^2 also the plain read bandwidth of the image's 16-bit codes on those
-# processors. Prints the times, the ratios and their goals. Honours taskset.
+# one run, and the second run (which keeps the bins, as pyFAI's first call builds its matrix)
+# against the first; at 10000^2 also the plain read bandwidth of the image's 16-bit codes on
+# those processors. Prints the times, the ratios and their goals. Honours taskset.
 # Usage: run_integration_bench.sh BUILD_DIR (a Release build with -DKESTRIN_BENCH=ON)
 set -euo pipefail
 build=${1:?build folder}
@@ -50,6 +51,11 @@ for side in 1000 4096 10000; do
   [ "$side" = 1000 ] && goal="<= 0.1"
   ratio "$all" "$nosplit" "repeated, all threads / pyFAI repeated without splitting" "$goal"
   ratio "$(kestrin_time "$side" 0 1)" "$nosplit" "first run, all threads / pyFAI repeated without splitting"
+  ratio "$(kestrin_time "$side" 0 2)" "$first" "second run, all threads / pyFAI first"
+  for t in 1 0; do
+    [ "$t" = 1 ] && what="one thread " || what="all threads"
+    ratio "$(kestrin_time "$side" $t 2)" "$(kestrin_time "$side" $t 1)" "second run / first run, $what" "<= 1"
+  done
   ratio "$one" "$repeated" "repeated, one thread / pyFAI repeated" "<= 1"
   ratio "$all" "$repeated" "repeated, all threads / pyFAI repeated" "<= 0.2"
   ratio "$all" "$first" "repeated, all threads / pyFAI first"

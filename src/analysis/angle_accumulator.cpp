@@ -65,33 +65,62 @@ template <class Test>
 void start_row(Test&, int64_t, int32_t&, int32_t&) {}
 void start_row(SectorRows& t, int64_t y, int32_t& first, int32_t& last) { t.start_row(y, first, last); }
 
+// Whether the pixel at `at` (row-major over the image) is left out by the mask or the
+// display levels.
+inline bool left_out(const AngleScan& scan, size_t at) {
+  return (scan.mask && scan.mask[at] != 0) || (scan.levels && scan.levels[at] == 0);
+}
+
+// The pixels whose bin or fraction does not fit a word, which the lanes of a run that keeps
+// its bins list aside. The lanes share one count of them: past `most` all together, the lane
+// that finds one more lists no more and says so (whichever lane it is, the run keeps nothing
+// then).
+struct EscapeAllowance {
+  std::atomic<size_t> used{0};
+  size_t most = 0;
+};
+
+struct LaneEscapes {
+  std::vector<BinEscape>* list;
+  EscapeAllowance* allowance;
+  bool overflowed = false;
+  [[gnu::noinline]] void add(int32_t bin, double fraction) {
+    if (allowance->used.fetch_add(1, std::memory_order_relaxed) < allowance->most)
+      list->push_back({bin, fraction});
+    else
+      overflowed = true;
+  }
+};
+
 // Writes a lane's pixels into the cache's words while the run that keeps them computes
 // their bins: a pixel left out by the bin range or the region, or one kept with its bin and
-// split fraction. The lanes share one count of escapes: past `max_escapes` of them all
-// together, the lane stops keeping them and says so (whichever lane it is, the run keeps
-// nothing then).
+// split fraction. A plain value, which a row's loop copies so that its fields stay in
+// registers beside the stores to the words.
 class LaneEncoder {
 public:
-  LaneEncoder(BinWordFormat format, uint8_t* words, std::vector<BinEscape>& escapes, std::atomic<size_t>& escaped,
-              size_t max_escapes)
-      : format_(format), shift_(format.fraction_bits()), scale_(std::ldexp(1.0, format.fraction_bits())),
-        at_(words), escapes_(escapes), escaped_(escaped), max_escapes_(max_escapes) {}
-  void drop() { put(format_.escape() << shift_); }
+  LaneEncoder(BinWordFormat format, uint8_t* words, LaneEscapes& escapes)
+      : shift_(format.fraction_bits()), scale_(std::ldexp(1.0, format.fraction_bits())),
+        exact_from_(int32_t(1) << (52 - format.fraction_bits())), most_(format.most_step()),
+        delta_mask_((uint64_t(1) << format.delta_bits) - 1), escape_(format.escape() << format.fraction_bits()),
+        at_(words), escapes_(&escapes) {}
+  void drop() { put(escape_); }
   void keep(int32_t bin, double fraction) {
-    const double scaled = fraction * scale_;
-    const uint64_t q = uint64_t(scaled);
-    const uint64_t code = format_.delta_code(bin - previous_);
+    const int64_t delta = int64_t(bin) - previous_;
     previous_ = bin;
     lowest_ = std::min(lowest_, bin);
     highest_ = std::max(highest_, bin);
-    if (code != format_.escape() && double(q) == scaled) return put(code << shift_ | q);
-    if (escaped_.fetch_add(1, std::memory_order_relaxed) < max_escapes_)
-      escapes_.push_back({bin, fraction});
-    else
-      overflowed_ = true;
-    put(format_.escape() << shift_ | 1);
+    const bool step_fits = uint64_t(delta + most_) <= uint64_t(2 * most_);
+    const uint64_t step = (uint64_t(delta) & delta_mask_) << shift_;
+    // The fraction of a position of at least 2^k is a whole multiple of 2^(k - 52), its last
+    // bit: from bin exact_from_ on it fits the fraction field without a test.
+    if (step_fits && bin >= exact_from_) [[likely]]
+      return put(step | uint64_t(int64_t(fraction * scale_)));
+    const double scaled = fraction * scale_;
+    const int64_t q = int64_t(scaled);  // below 2^46
+    if (step_fits && double(q) == scaled) return put(step | uint64_t(q));
+    escapes_->add(bin, fraction);
+    put(escape_ | 1);
   }
-  bool overflowed() const { return overflowed_; }
   // The bins the kept pixels add to: a pixel split between its bin and the next adds to
   // both, one that is not to its bin alone (which can be the last of `bins`).
   BinSpan span(int32_t bins) const {
@@ -104,32 +133,45 @@ private:
     store_bin_word(at_, word);
     at_ += BinWordFormat::kBytes;
   }
-  BinWordFormat format_;
   int32_t shift_;
   double scale_;
+  int32_t exact_from_;  // 2^(52 - shift_)
+  int64_t most_;  // the largest step a delta field holds either way
+  uint64_t delta_mask_, escape_;
   uint8_t* at_;
-  std::vector<BinEscape>& escapes_;
-  std::atomic<size_t>& escaped_;
-  size_t max_escapes_;
+  LaneEscapes* escapes_;
   int32_t previous_ = 0;
   int32_t lowest_ = std::numeric_limits<int32_t>::max(), highest_ = std::numeric_limits<int32_t>::min();
-  bool overflowed_ = false;
 };
 
-// The words of row y over the box columns x1..x2, of which first..last have their bin
-// positions in pos: as add_samples takes a position, and left out where the region test is.
-template <class Test>
-void encode_row(const Test& test, int64_t y, int32_t x1, int32_t x2, int32_t first, int32_t last, const double* pos,
-                double limit, LaneEncoder& out) {
-  for (int32_t x = x1; x <= x2; ++x) {
-    const double p = x >= first && x <= last ? pos[x - first] : -1.0;
-    if (!(p >= 0.0 && p < limit) || test.outside(x, int32_t(y))) {
+// Row y of a run that keeps its bins: the words of the box columns x1..x2, of which
+// first..last (none when first > last) have their bin positions in pos, and the sums of the
+// pixels that pass the exclusions, in one pass over the positions, with the encoder's state
+// in registers: the words cost a few instructions a pixel beside the adds.
+template <bool Omit, class Test, class Sink>
+void keep_row(const AngleScan& scan, const Test& test, int64_t y, int32_t first, int32_t last, const double* pos,
+              Sink& sink, LaneEncoder& lane_encoder) {
+  LaneEncoder out = lane_encoder;
+  const ImageStore& img = *scan.image;
+  const double* table = img.intensity_table.data();
+  const size_t row_start = size_t(img.ImageWidth) * size_t(y);
+  const uint16_t* codes = img.image_codes.data() + row_start;
+  if (first > last) first = scan.x2 + 1, last = scan.x2;
+  for (int32_t x = scan.x1; x < first; ++x) out.drop();
+  const double limit = sink.limit();
+  for (int32_t x = first; x <= last; ++x) {
+    int32_t b;
+    double f;
+    if (!sample_bin(pos[x - first], limit, b, f) || test.outside(x, int32_t(y))) {
       out.drop();
       continue;
     }
-    const int32_t b = int32_t(p);
-    out.keep(b, p - b);
+    out.keep(b, f);
+    if (Omit && left_out(scan, row_start + size_t(x))) continue;
+    sink.add(b, f, table[codes[x]]);
   }
+  for (int32_t x = last + 1; x <= scan.x2; ++x) out.drop();
+  lane_encoder = out;
 }
 
 // Row by row: the columns the region test leaves (the whole box but for a sector), their
@@ -148,22 +190,22 @@ void scan_rows(const AngleScan& scan, int64_t ylo, int64_t yhi, const Test& shar
     int32_t first = scan.x1, last = scan.x2;
     start_row(test, y, first, last);
     if (first > last) {
-      if (encoder) encode_row(test, y, scan.x1, scan.x2, 1, 0, pos, sink.limit(), *encoder);
+      if (encoder) keep_row<Omit>(scan, test, y, first, last, pos, sink, *encoder);
       continue;
     }
     const int32_t n = last - first + 1;
     row_positions(map, map.row(double(y)), first, n, pos);
     if constexpr (Map::kSamples == 1) {
-      if (encoder) encode_row(test, y, scan.x1, scan.x2, first, last, pos, sink.limit(), *encoder);
+      if (encoder) {
+        keep_row<Omit>(scan, test, y, first, last, pos, sink, *encoder);
+        continue;
+      }
     }
     const size_t row_start = W * size_t(y);
     const uint16_t* codes = img.image_codes.data() + row_start;
     for (int32_t i = 0; i < n; ++i) {
       const int32_t x = first + i;
-      if constexpr (Omit) {
-        if (scan.mask && scan.mask[row_start + size_t(x)] != 0) continue;
-        if (scan.levels && scan.levels[row_start + size_t(x)] == 0) continue;
-      }
+      if (Omit && left_out(scan, row_start + size_t(x))) continue;
       if (test.outside(x, int32_t(y))) continue;
       add_samples<Map::kSamples>(pos + i, size_t(n), table[codes[x]], sink);
     }
@@ -268,10 +310,7 @@ void replay_rows(const AngleScan& scan, const AngleBinCache& cache, ReplayCursor
           c[k].bin_sums += int64_t(Sums::kStride) * delta;
           f = double(q) * unit;
         }
-        if constexpr (Omit) {
-          if (scan.mask && scan.mask[row_start[k] + i] != 0) continue;
-          if (scan.levels && scan.levels[row_start[k] + i] == 0) continue;
-        }
+        if (Omit && left_out(scan, row_start[k] + i)) continue;
         Sums::add(c[k].bin_sums, f, table[codes[k][i]]);
       }
     }
@@ -390,20 +429,14 @@ size_t escape_allowance(const AngleBinCache& cache, const AngleScan& scan, int32
   return budget > used ? (budget - used) / sizeof(BinEscape) * 2 / 3 : 0;
 }
 
-// Keeps a build whose lanes all fitted, with its merged weights when it left no pixel out,
-// or drops it (the key stays refused).
-void finish_build(AngleBinCache& cache, const std::vector<double>& merged, int32_t bins, bool fitted,
-                  bool left_out) {
+// Keeps a build whose lanes all fitted, or drops it (the key stays refused).
+void finish_build(AngleBinCache& cache, bool fitted) {
   if (!fitted) {
     std::vector<uint64_t> key = std::move(cache.key);
     cache.drop();
     cache.key = std::move(key);
     cache.stage = AngleBinCache::Stage::Refused;
     return;
-  }
-  if (!left_out) {
-    cache.weights.resize(size_t(bins));
-    for (int32_t i = 0; i < bins; ++i) cache.weights[size_t(i)] = merged[2 * size_t(i)];
   }
   for (auto& lane : cache.escapes) lane.shrink_to_fit();
   cache.stage = AngleBinCache::Stage::Built;
@@ -480,6 +513,43 @@ void replay(const AngleScan& scan, const AngleBinCache& cache, bool whole, int32
   }
 }
 
+// A lane's sums in the run that keeps the bins of a key whose first run left their weights:
+// only the intensities, bin b's at s[b], as a run over kept bins adds them.
+template <bool Split>
+struct IntensitySink {
+  double* s;
+  int32_t bins;
+  double limit() const { return Split ? double(bins - 1) : double(bins); }
+  void add(int32_t b, double f, double I) { KeptBinSums<Split, false>::add(s + b, f, I); }
+};
+
+// The lanes of a run that computes its bins, each into `stride` sums a bin of a Sink of its
+// own, and with `building` also into the cache's words: the lanes' sums merged in lane order.
+// `fitted` turns false when the lanes found more escapes than the cache may keep.
+template <class Sink, class Map>
+std::vector<double> compute_lanes(const AngleScan& scan, const Map& map, int32_t lanes, int32_t bins, size_t stride,
+                                  AngleBinCache* building, bool& fitted) {
+  const int64_t rows = row_count(scan);
+  const size_t lane_size = stride * size_t(bins);
+  std::vector<double> buffers(size_t(lanes) * lane_size, 0.0);
+  std::vector<uint8_t> overflowed(size_t(lanes), 0);
+  EscapeAllowance allowance;
+  allowance.most = building ? escape_allowance(*building, scan, bins) : 0;
+  run_lanes(lanes, [&](int32_t lane) {
+    Sink sink{buffers.data() + size_t(lane) * lane_size, bins};
+    const int64_t ylo = lane_begin(scan.y1, rows, lanes, lane), yhi = lane_begin(scan.y1, rows, lanes, lane + 1);
+    if (!building) return scan_lane(scan, map, ylo, yhi, sink, nullptr);
+    uint8_t* words = building->word(size_t(building->columns) * size_t(ylo - scan.y1));
+    LaneEscapes escapes{&building->escapes[size_t(lane)], &allowance};
+    LaneEncoder encoder(building->format, words, escapes);
+    scan_lane(scan, map, ylo, yhi, sink, &encoder);
+    overflowed[size_t(lane)] = escapes.overflowed;
+    building->spans[size_t(lane)] = encoder.span(bins);
+  });
+  fitted = std::count(overflowed.begin(), overflowed.end(), 1) == 0;
+  return merge_lanes(buffers.data(), lane_size, lanes, stride, [bins](int32_t) { return BinSpan{0, bins}; });
+}
+
 }  // namespace
 
 int32_t reachable_bins(const AngleScan& scan) {
@@ -501,29 +571,32 @@ void accumulate_angles(const AngleScan& scan, AngleSums& sums, AngleBinCache* ca
     const CacheUse use = Map::kSamples == 1 && cache ? cache_use(*cache, angle_bin_key(scan, bins, lanes)) : CacheUse::None;
     if (use == CacheUse::Replay) return replay(scan, *cache, Map::kWhole, lanes, sums);
     const bool build = use == CacheUse::Build && start_build(*cache, scan, lanes, largest_column_step(scan, map));
-    const size_t lane_size = 2 * size_t(bins);
-    std::vector<double> buffers(size_t(lanes) * lane_size, 0.0);
-    std::vector<uint8_t> overflowed(size_t(lanes), 0);
-    const size_t max_escapes = build ? escape_allowance(*cache, scan, bins) : 0;
-    std::atomic<size_t> escaped{0};
-    run_lanes(lanes, [&](int32_t lane) {
-      SinkFor<Map> sink{buffers.data() + size_t(lane) * lane_size, bins};
-      const int64_t ylo = lane_begin(scan.y1, rows, lanes, lane), yhi = lane_begin(scan.y1, rows, lanes, lane + 1);
-      if (!build) return scan_lane(scan, map, ylo, yhi, sink, nullptr);
-      uint8_t* words = cache->word(size_t(cache->columns) * size_t(ylo - scan.y1));
-      LaneEncoder encoder(cache->format, words, cache->escapes[size_t(lane)], escaped, max_escapes);
-      scan_lane(scan, map, ylo, yhi, sink, &encoder);
-      overflowed[size_t(lane)] = encoder.overflowed();
-      cache->spans[size_t(lane)] = encoder.span(bins);
-    });
-    const std::vector<double> merged =
-        merge_lanes(buffers.data(), lane_size, lanes, 2, [bins](int32_t) { return BinSpan{0, bins}; });
-    for (int32_t i = 0; i < bins; ++i) {
-      sums.weight[size_t(i)] += merged[2 * size_t(i)];
-      sums.sum[size_t(i)] += merged[2 * size_t(i) + 1];
+    const bool leaves_out = scan.mask || scan.levels;
+    bool fitted = true;
+    if (build && !leaves_out && !cache->weights.empty()) {
+      // The key's first run left its weights: the lanes add only the intensities.
+      const std::vector<double> merged =
+          compute_lanes<IntensitySink<!Map::kWhole>>(scan, map, lanes, bins, 1, cache, fitted);
+      for (int32_t i = 0; i < bins; ++i) {
+        sums.weight[size_t(i)] += cache->weights[size_t(i)];
+        sums.sum[size_t(i)] += merged[size_t(i)];
+      }
+    } else {
+      const std::vector<double> merged =
+          compute_lanes<SinkFor<Map>>(scan, map, lanes, bins, 2, build ? cache : nullptr, fitted);
+      for (int32_t i = 0; i < bins; ++i) {
+        sums.weight[size_t(i)] += merged[2 * size_t(i)];
+        sums.sum[size_t(i)] += merged[2 * size_t(i) + 1];
+      }
+      // Weights that no exclusion touched depend on the key alone: the key's first run keeps
+      // them for the run that keeps the bins, and for the runs over them.
+      const bool first_of_key = use == CacheUse::None && cache && cache->stage == AngleBinCache::Stage::Seen;
+      if (Map::kSamples == 1 && (build || first_of_key) && !leaves_out && cache->weights.empty()) {
+        cache->weights.resize(size_t(bins));
+        for (int32_t i = 0; i < bins; ++i) cache->weights[size_t(i)] = merged[2 * size_t(i)];
+      }
     }
-    if (build) finish_build(*cache, merged, bins, std::count(overflowed.begin(), overflowed.end(), 1) == 0,
-                            scan.mask || scan.levels);
+    if (build) finish_build(*cache, fitted);
   });
 }
 

@@ -29,11 +29,8 @@ struct BinWordFormat {
   int32_t delta_bits = 2;
   int32_t fraction_bits() const { return 48 - delta_bits; }
   uint64_t escape() const { return uint64_t(1) << (delta_bits - 1); }
-  // The delta field for a step of `delta` bins; escape() when it does not fit.
-  uint64_t delta_code(int32_t delta) const {
-    const int64_t most = int64_t(escape()) - 1;
-    return delta >= -most && delta <= most ? uint64_t(int64_t(delta)) & ((uint64_t(1) << delta_bits) - 1) : escape();
-  }
+  // The largest step a delta field holds, either way.
+  int64_t most_step() const { return int64_t(escape()) - 1; }
   // The fewest delta bits that hold steps of up to `steps` bins either way (at most 8).
   static int32_t for_steps(int32_t steps);
 };
@@ -66,8 +63,8 @@ struct BinSpan {
 // The kept bins of one integration, and what they were computed from. The model holds one
 // (SharedState::angle_bins); a run whose key differs drops what it holds.
 struct AngleBinCache {
-  // Seen: a run of this key went by without keeping anything (a one-off run pays nothing);
-  // Built: the words hold its bins; Refused: they would not fit the memory allowed.
+  // Seen: a run of this key went by keeping at most its weights (a one-off run pays for no
+  // words); Built: the words hold its bins; Refused: they would not fit the memory allowed.
   enum class Stage : uint8_t { Seen, Built, Refused };
   std::vector<uint64_t> key;
   Stage stage = Stage::Seen;
@@ -76,7 +73,8 @@ struct AngleBinCache {
   UninitVector<uint8_t> words;             // kFront bytes, then row-major over the box
   std::vector<std::vector<BinEscape>> escapes;  // per lane, in pixel order
   std::vector<BinSpan> spans;              // per lane
-  std::vector<double> weights;             // the weight sum of each bin, lanes merged
+  std::vector<double> weights;             // the weight sum of each bin, lanes merged, of a run
+                                           // that left no pixel out; empty when none did
 
   // Word `i` of the box, row-major.
   const uint8_t* word(size_t i) const { return words.data() + BinWordFormat::kFront + BinWordFormat::kBytes * i; }

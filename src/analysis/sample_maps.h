@@ -151,16 +151,24 @@ struct WholeSink {
 template <class Map>
 using SinkFor = std::conditional_t<Map::kWhole, WholeSink, SplitSink>;
 
+// The bin b and split fraction f of a sample at position p, for a sink whose positions end
+// at `limit`; false for a sample before bin 0, past the last bin or not a number.
+inline bool sample_bin(double p, double limit, int32_t& b, double& f) {
+  if (!(p >= 0.0 && p < limit)) return false;
+  b = int32_t(p);
+  f = p - b;
+  return true;
+}
+
 // Adds the samples at positions pos[0], pos[stride], ... of one pixel of intensity I:
 // samples before bin 0, past the sink's last bin or not a number are dropped.
 template <int Samples, class Sink>
 inline void add_samples(const double* pos, size_t stride, double I, Sink& sink) {
   const double limit = sink.limit();
   for (int k = 0; k < Samples; ++k) {
-    const double p = pos[size_t(k) * stride];
-    if (!(p >= 0.0 && p < limit)) continue;
-    const int32_t b = int32_t(p);
-    sink.add(b, p - b, I);
+    int32_t b;
+    double f;
+    if (sample_bin(pos[size_t(k) * stride], limit, b, f)) sink.add(b, f, I);
   }
 }
 

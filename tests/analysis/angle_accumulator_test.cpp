@@ -266,5 +266,30 @@ TEST_F(AccumulatorTest, KeptBinsGiveTheSumsOfComputingThemToTheBit) {
   EXPECT_GT(in_words, 1000u);
 }
 
+// A run that leaves no pixel out keeps its weights from the key's first run on, for the run
+// that keeps the bins and the runs over them; a run with exclusions weighs its own pixels.
+// Runs with and without exclusions in every order give the sums of computing them afresh,
+// for a split sink and a whole one.
+TEST_F(AccumulatorTest, RunsWithAndWithoutExclusionsInAnyOrderGiveTheirOwnSums) {
+  set_parameter(&IntegrationParams::IntegrationMode, 0);
+  set_parameter(&IntegrationParams::RectAngleMode, 0);
+  set_parameter(&IntegrationParams::RectDirection, 6);
+  for (Sampling sampling : {Sampling::Flat, Sampling::RoundedDistance}) {
+    for (int order = 0; order < 8; ++order) {  // bit k: run k leaves out the mask and the levels
+      AngleBinCache cache;
+      for (int run = 0; run < 3; ++run) {
+        AngleScan scan = scan_of(RegionTest::None, (order >> run & 1) ? 3 : 0);
+        scan.sampling = sampling;
+        const int32_t bins = reachable_bins(scan);
+        AngleSums computed(bins), sums(bins);
+        accumulate_angles(scan, computed);
+        accumulate_angles(scan, sums, &cache);
+        EXPECT_TRUE(same_bits(sums, computed)) << "sampling " << int(sampling) << " order " << order << " run " << run;
+      }
+      EXPECT_EQ(cache.stage, AngleBinCache::Stage::Built) << "sampling " << int(sampling) << " order " << order;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrin::test

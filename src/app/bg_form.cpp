@@ -29,6 +29,16 @@ Palette bg_view_palette() { return image_palette(false, false); }
 constexpr int kView = 600;
 // Above this client size, with a background loaded, the view grows with the window.
 constexpr int kLayoutWidth = 758, kLayoutHeight = 604;
+// The button panel's two groups, one under the other beside the view, side by side under it.
+constexpr int kGroupLeft = 8, kGroupWidth = 288, kMakeGroupTop = 116, kMakeGroupHeight = 230, kSubtractGroupTop = 352;
+// The button panel: its width beside the view, and its size under it.
+constexpr int kPanelWidth = 304, kPanelUnderWidth = kGroupLeft + 2 * (kGroupWidth + kGroupLeft),
+              kPanelUnderHeight = kMakeGroupTop + kMakeGroupHeight + 6;
+// Around the view: the margins and scroll bar beside it, the bar, readouts and gauge below it.
+constexpr int kViewBesideWidth = 36, kViewBelowHeight = 110;
+// The built window, whose panel stands beside the view, and the smallest view under it.
+constexpr int kBuiltWidth = kView + kViewBesideWidth + kPanelWidth, kBuiltHeight = kView + kViewBelowHeight;
+constexpr int kSmallestView = 200;
 constexpr TColor kRed = 0x0000FF, kWhite = 0xFFFFFF;
 
 }  // namespace
@@ -38,26 +48,49 @@ TfrmBG::TfrmBG(TComponent* owner) : TForm(owner) {
   setName(std::string(frmBG::form));
   setCaption("KES for Windows (Back Ground)");
   setColor(kToolFormColour);
-  setClientWidth(kView + 40 + 300);
-  setClientHeight(kView + 110);
+  setClientWidth(kBuiltWidth);
+  setClientHeight(kBuiltHeight);
   ToolFormBuilder b(this, frmBG::start_texts);
-  pnlImageBase = b.panel(this, frmBG::pnlImageBase, 0, 0, kView + 36, kView + 110);
-  pnlButtons = b.panel(this, frmBG::pnlButtons, kView + 36, 0, 304, kView + 110);
+  pnlImageBase = b.panel(this, frmBG::pnlImageBase, 0, 0, kView + kViewBesideWidth, kBuiltHeight);
+  pnlButtons = b.panel(this, frmBG::pnlButtons, kView + kViewBesideWidth, 0, kPanelWidth, kBuiltHeight);
   createView(b);
   createGauge(b);
   createMakeGroup(b);
   createSubtractGroup(b);
   createHidden(b);
   OnResize = [this](TComponent*) {
-    if (clientWidth() > kLayoutWidth && clientHeight() > kLayoutHeight && bg_image().NoImageFlag == 0) layout_bg_form();
+    if (panel_under_view() || panel_under_view_ ||
+        (clientWidth() > kLayoutWidth && clientHeight() > kLayoutHeight && bg_image().NoImageFlag == 0))
+      layout_bg_form();
   };
 }
 
+QSize TfrmBG::smallest_client_size() const {
+  return {kPanelUnderWidth, kSmallestView + kViewBelowHeight + kPanelUnderHeight};
+}
+
+bool TfrmBG::panel_under_view() const { return clientWidth() < kBuiltWidth || clientHeight() < kBuiltHeight; }
+
 void TfrmBG::layout_bg_form() {
-  const int view_w = std::max(kView, clientWidth() - pnlButtons->width() - 36);
-  const int view_h = std::max(kView, clientHeight() - 110);
-  pnlImageBase->setBounds(0, 0, view_w + 36, view_h + 110);
-  pnlButtons->setLeft(view_w + 36);
+  panel_under_view_ = panel_under_view();
+  const bool loaded = bg_image().NoImageFlag == 0;
+  int view_w = kView, view_h = kView;
+  if (panel_under_view_) {
+    view_w = std::max(kSmallestView, clientWidth() - kViewBesideWidth);
+    view_h = std::max(kSmallestView, clientHeight() - kViewBelowHeight - kPanelUnderHeight);
+    pnlButtons->setBounds(0, view_h + kViewBelowHeight, std::max(clientWidth(), kPanelUnderWidth), kPanelUnderHeight);
+    subtract_group_->setLeft(2 * kGroupLeft + kGroupWidth);
+    subtract_group_->setTop(kMakeGroupTop);
+  } else {
+    if (loaded) {
+      view_w = std::max(kView, clientWidth() - kPanelWidth - kViewBesideWidth);
+      view_h = std::max(kView, clientHeight() - kViewBelowHeight);
+    }
+    pnlButtons->setBounds(view_w + kViewBesideWidth, 0, kPanelWidth, kBuiltHeight);
+    subtract_group_->setLeft(kGroupLeft);
+    subtract_group_->setTop(kSubtractGroupTop);
+  }
+  pnlImageBase->setBounds(0, 0, view_w + kViewBesideWidth, view_h + kViewBelowHeight);
   pbxPart->setBounds(8, 8, view_w, view_h);
   scrDispX->setBounds(8, view_h + 10, view_w, 16);
   scrDispY->setBounds(view_w + 10, 8, 16, view_h);
@@ -70,7 +103,7 @@ void TfrmBG::layout_bg_form() {
   for (TControl* c : std::initializer_list<TControl*>{lblLowIndex, lblHighIndex}) c->setTop(gauge + 25);
   state().bg_view.ViewWidth = view_w;
   state().bg_view.ViewHeight = view_h;
-  bg_image_resized();
+  if (loaded) bg_image_resized();
 }
 
 void TfrmBG::createView(ToolFormBuilder& b) {
@@ -152,7 +185,7 @@ void TfrmBG::createMakeGroup(ToolFormBuilder& b) {
     if (bg_image().NoImageFlag == 0) lblBGFileName->setCaption(bg_image().ImageFileName.substr(
                                            bg_image().ImageFileName.find_last_of('/') + 1));
   };
-  TGroupBox* g = b.group(pnlButtons, "Make B.G.", 8, 116, 288, 230);
+  TGroupBox* g = b.group(pnlButtons, "Make B.G.", kGroupLeft, kMakeGroupTop, kGroupWidth, kMakeGroupHeight);
   const ToolFormBuilder::LabelledEdit rows[] = {{&edtFilterSize, frmBG::edtFilterSize, "Median Fil. Size"},
                                                 {&edtFilterStep, frmBG::edtFilterStep, "Step(0=not Mesh)"},
                                                 {&edtFilterSelect, frmBG::edtFilterSelect, "Se. Param.(50=Center)"}};
@@ -182,7 +215,8 @@ void TfrmBG::createMakeGroup(ToolFormBuilder& b) {
 }
 
 void TfrmBG::createSubtractGroup(ToolFormBuilder& b) {
-  TGroupBox* g = b.group(pnlButtons, "Subtract B.G.", 8, 352, 288, 220);
+  TGroupBox* g = b.group(pnlButtons, "Subtract B.G.", kGroupLeft, kSubtractGroupTop, kGroupWidth, 220);
+  subtract_group_ = g;
   TGroupBox* s = b.group(g, "Smoothing Setting", 8, 18, 272, 70);
   rbtnSourceSmoothing1 = b.radio(s, frmBG::rbtnSourceSmoothing1, "Median", 8, 18, 80);
   rbtnSourceSmoothing2 = b.radio(s, frmBG::rbtnSourceSmoothing2, "Average", 90, 18, 80);

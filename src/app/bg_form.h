@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/panel_button.h"
+#include "app/shrinkable_window.h"
 #include "commands/bg_gauge.h"
 #include "image/display/display.h"
 #include "platform/gui/form.h"
@@ -17,9 +18,11 @@ namespace kestrin::app {
 
 class ToolFormBuilder;
 
-class TfrmBG : public kgui::TForm {
+class TfrmBG : public kgui::TForm, public ShrinkableWindow {
 public:
   explicit TfrmBG(kgui::TComponent* owner);
+  // A smaller view with the button panel under it, every control whole.
+  QSize smallest_client_size() const override;
 
   kgui::TPanel *pnlImageBase, *pnlButtons;
   kgui::TPaintBox *pbxPart, *pbxGradationGauge, *imgWhole;
@@ -42,7 +45,9 @@ public:
   // Draws the background levels at the scroll position.
   void redraw_bg_view();
   void draw_bg_gauge();
-  // Lays the window out for its size: the view takes the room left of the button panel.
+  // Lays the window out for its size: the view takes the room left of the button panel; in a
+  // window narrower or shorter than it was built, the room above the panel, which moves under
+  // the view with its two groups side by side.
   void layout_bg_form();
 
 private:
@@ -56,11 +61,15 @@ private:
   void gaugeKey(bool high);
   void gaugeMoved(int x);
   void filterKey();
+  // Whether the window is too narrow or too short for the panel beside the view.
+  bool panel_under_view() const;
 
   bool scroll_lock_ = false;
   GaugeDrag drag_;  // a drag of the gauge's edges, held from a press on the gauge
   int zoom_item_before_whole_ = 1;
   std::vector<kgui::TLabel*> readout_labels_;  // moved with their edits by the layout
+  kgui::TGroupBox* subtract_group_ = nullptr;   // beside the make group while the panel is under the view
+  bool panel_under_view_ = false;               // as laid out last
 };
 
 }  // namespace kestrin::app

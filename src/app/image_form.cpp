@@ -72,6 +72,10 @@ TfrmImage::TfrmImage(TComponent* owner) : TForm(owner) {
   attachHandlers();
 }
 
+QSize TfrmImage::smallest_client_size() const {
+  return {kImageFormMinWidth - kFormFrameWidth, kImageFormMinHeight - kFormFrameHeight};
+}
+
 void TfrmImage::createImagePanel() {
   const int side = kViewTop + kViewSide + kBarThickness + 7;
   pnlImageBase = new TPanel(this);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/panel_button.h"
+#include "app/shrinkable_window.h"
 #include "platform/gui/form.h"
 #include "platform/gui/list_controls.h"
 #include "platform/gui/paint_box.h"
@@ -19,9 +20,11 @@
 
 namespace kestrin::app {
 
-class TfrmImage : public kgui::TForm {
+class TfrmImage : public kgui::TForm, public ShrinkableWindow {
 public:
   explicit TfrmImage(kgui::TComponent* owner);
+  // Its smallest size: the whole button panel beside a small view.
+  QSize smallest_client_size() const override;
 
   kgui::TPanel *pnlImageBase, *pnlButtons;
   kgui::TPaintBox* pbxPart;
@@ -50,6 +53,9 @@ public:
   // Lays the window out after a resize: the panels and bars follow the form, the view
   // follows the part view's new size.
   void layout_image_form();
+  // Where the button panel stands in the window laid out for its size (at its right edge, its
+  // whole height), already while a resize waits for its layout.
+  kgui::TRect button_panel_bounds() const;
 
 private:
   void createImagePanel();

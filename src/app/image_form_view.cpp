@@ -71,10 +71,16 @@ void TfrmImage::set_view_size(int32_t w, int32_t h) {
   sized_width_ = width(), sized_height_ = height();
 }
 
+TRect TfrmImage::button_panel_bounds() const {
+  const int left = width() - pnlButtons->width() - 15;
+  return {left, 0, left + pnlButtons->width(), height() - 36};
+}
+
 void TfrmImage::layout_image_form() {
-  pnlButtons->setLeft(width() - pnlButtons->width() - 15);
+  const TRect panel = button_panel_bounds();
+  pnlButtons->setLeft(panel.left);
   pnlImageBase->setWidth(pnlButtons->left() - 5);
-  pnlImageBase->setHeight(height() - 36);
+  pnlImageBase->setHeight(panel.bottom);
   pnlButtons->setHeight(pnlImageBase->height());
   scrDispY->setLeft(pnlImageBase->width() - scrDispY->width() - 5);
   scrDispY->setHeight(pnlImageBase->height() - scrDispY->top() - scrDispX->height() - 7);

@@ -45,6 +45,8 @@ TfrmLog::TfrmLog(TComponent* owner) : TForm(owner) {
 
 TfrmLog::~TfrmLog() { the_log().set_listener(nullptr); }
 
+QSize TfrmLog::smallest_client_size() const { return {240, 160}; }
+
 void TfrmLog::add_line(const std::string& text) {
   auto* edit = static_cast<QPlainTextEdit*>(memLog->widget());
   QString line = qs(text);

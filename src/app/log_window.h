@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/shrinkable_window.h"
 #include "platform/gui/form.h"
 
 namespace kgui {
@@ -14,9 +15,11 @@ namespace kestrin::app {
 
 class TPanelButton;
 
-class TfrmLog : public kgui::TForm {
+class TfrmLog : public kgui::TForm, public ShrinkableWindow {
 public:
   explicit TfrmLog(kgui::TComponent* owner);
+  // Fewer lines, both buttons whole.
+  QSize smallest_client_size() const override;
   ~TfrmLog() override;
 
   kgui::TMemo* memLog = nullptr;

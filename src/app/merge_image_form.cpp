@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kGaugeLeft = 96, kGaugeTop = 206, kGaugeWidth = 400, kGaugeHeight = 20;
 constexpr int kMergedPictureLeft = 8, kMergedPictureTop = 260;
+constexpr int kSmallestMergedPictureHeight = 40;  // what the smallest window shows of the picture
 
 TEdit* start_edit(TForm* form, TWinControl* parent, ControlName name, int left, int top, int width) {
   return add_edit(form, parent, name, start_text(frmMergeImage::start_texts, name), left, top, width);
@@ -37,6 +38,8 @@ TfrmMergeImage::TfrmMergeImage(TComponent* owner) : TForm(owner) {
   createDialogs();
   OnShow = [](TComponent*) { show_scale_radios(); };
 }
+
+QSize TfrmMergeImage::smallest_client_size() const { return {760, kMergedPictureTop + kSmallestMergedPictureHeight}; }
 
 void TfrmMergeImage::createFileList() {
   pbtnFileSelect = make_panel_button(this, std::string(frmMergeImage::pbtnFileSelect.control), "Select Target Files",

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/panel_button.h"
+#include "app/shrinkable_window.h"
 #include "image/display/display.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/form.h"
@@ -12,9 +13,11 @@
 
 namespace kestrin::app {
 
-class TfrmMergeImage : public kgui::TForm {
+class TfrmMergeImage : public kgui::TForm, public ShrinkableWindow {
 public:
   explicit TfrmMergeImage(kgui::TComponent* owner);
+  // Every control whole, less of the picture.
+  QSize smallest_client_size() const override;
 
   TPanelButton *pbtnFileSelect, *PanelButton1, *pbtnMergeImage, *pbtnSaveMergeImage;
   kgui::TButton* btnSort;

@@ -27,8 +27,27 @@ constexpr TColor kRubberBandColour = rgb_to_color(64, 128, 64);
 // The outer size whose layout gives the 500 x 400 graph the program starts with.
 constexpr int kStartWidth = 636, kStartHeight = 705;
 constexpr int kRangeTop = 36, kGraphTop = 93, kButtonsHeight = 40;
+// The button row and the range edits' rows: where they start, their steps, the gaps in them.
+constexpr int kButtonLeft = 10, kButtonTop = 4, kButtonWidth = 116, kButtonGap = 6, kButtonRowStep = 32;
+constexpr int kEditLeft = 8, kEditTop = 8, kEditGap = 10, kEditRowStep = 28, kEditRowsBuilt = 2;
+constexpr int kReadoutTop = 66, kReadoutWidth = 400;
+// The smallest picture the window is laid out with, and the smallest window that has it.
+constexpr int kSmallestGraphPictureHeight = 60, kSmallestClientWidth = 400, kSmallestClientHeight = 440;
 // How long the layout waits for the next resize of a frame drag.
 constexpr int kGraphLayoutDelay = 60;
+
+// The lefts of items of `widths` laid out from `left`, `gap` apart, a new row starting where
+// the next would pass `right`; the row of each (0 for the first).
+std::vector<std::pair<int, int>> wrap(const std::vector<int>& widths, int left, int gap, int right) {
+  std::vector<std::pair<int, int>> out;
+  int x = left, row = 0;
+  for (int w : widths) {
+    if (x > left && x + w > right) x = left, ++row;
+    out.emplace_back(x, row);
+    x += w + gap;
+  }
+  return out;
+}
 
 GraphButton graph_button(TMouseButton b) {
   return b == mbRight ? GraphButton::kRight : b == mbMiddle ? GraphButton::kMiddle : GraphButton::kLeft;
@@ -100,7 +119,8 @@ void TfrmNaxGraph::createButtonRow() {
                             &pbtnPrintIntensity};
   for (size_t i = 0; i < std::size(buttons); ++i) {
     TPanelButton* b = make_panel_button(this, std::string(buttons[i].name.control), buttons[i].caption,
-                                        10 + int(i) * 122, 4, 116, 28);
+                                        kButtonLeft + int(i) * (kButtonWidth + kButtonGap), kButtonTop,
+                                        kButtonWidth, 28);
     b->OnClick = [run = buttons[i].run](TComponent*) { run(); };
     *fields[i] = b;
   }
@@ -120,6 +140,7 @@ TEdit* TfrmNaxGraph::addEdit(ControlName name, const char* label, int left, int 
     watch_control(e, name);
   }
   e->OnKeyDown = [](TComponent*, int& key, TShiftState) { graph_range_edit_key(key); };
+  range_items_.push_back({l, e, label_width, (top - kEditTop) / kEditRowStep});
   return e;
 }
 
@@ -143,7 +164,7 @@ void TfrmNaxGraph::createRangePanel() {
   lblCurValue = new TLabel(this);
   lblCurValue->setName(std::string(frmNaxGraph::lblCurValue.control));
   lblCurValue->setParent(pnlNaxBase);
-  lblCurValue->setBounds(8, 66, 400, 16);
+  lblCurValue->setBounds(kEditLeft, kReadoutTop, kReadoutWidth, 16);
   lblCurValue->font()->setName("ＭＳ ゴシック");
   lblCurValue->setCaption("");
 }
@@ -223,12 +244,49 @@ void TfrmNaxGraph::drawLine(int x1, int y1, int x2, int y2, TColor colour) {
   c.pen().color = pen;
 }
 
+QSize TfrmNaxGraph::smallest_client_size() const { return {kSmallestClientWidth, kSmallestClientHeight}; }
+
+int TfrmNaxGraph::wrapButtons() {
+  TPanelButton* buttons[] = {pbtnLoadIntensity, pbtnSaveIntensity, pbtnDefaultRegion, pbtnPeakSearch,
+                             pbtnPrintIntensity};
+  const auto at = wrap(std::vector<int>(std::size(buttons), kButtonWidth), kButtonLeft, kButtonGap,
+                       clientWidth() - kButtonLeft);
+  for (size_t i = 0; i < at.size(); ++i)
+    buttons[i]->setBounds(at[i].first, kButtonTop + at[i].second * kButtonRowStep, kButtonWidth, buttons[i]->height());
+  return at.back().second + 1;
+}
+
+int TfrmNaxGraph::wrapRangeEdits() {
+  int rows = 0;
+  for (int built = 0; built < kEditRowsBuilt; ++built) {
+    std::vector<RangeItem*> items;
+    std::vector<int> widths;
+    for (RangeItem& r : range_items_)
+      if (r.row == built) items.push_back(&r), widths.push_back(r.label_width + r.edit->width());
+    const auto at = wrap(widths, kEditLeft, kEditGap, pnlNaxBase->width() - kEditLeft);
+    for (size_t i = 0; i < items.size(); ++i) {
+      const int top = kEditTop + (rows + at[i].second) * kEditRowStep;
+      items[i]->label->setBounds(at[i].first, top + 3, items[i]->label_width, items[i]->label->height());
+      items[i]->edit->setBounds(at[i].first + items[i]->label_width, top, items[i]->edit->width(), items[i]->edit->height());
+    }
+    rows += at.back().second + 1;
+  }
+  return rows;
+}
+
 bool TfrmNaxGraph::applyLayout() {
   const auto l = graph_window_layout(width(), height(), pnlButtons->height());
   if (!l) return false;
+  // Rows beyond those built push the range panel and the picture down.
+  const int buttons_below = (wrapButtons() - 1) * kButtonRowStep;
   pnlButtons->setTop(l->buttons_top);
-  pnlNaxBase->setBounds(pnlNaxBase->left(), pnlNaxBase->top(), l->base_width, l->base_height);
-  imgNaxGraph->setBounds(imgNaxGraph->left(), imgNaxGraph->top(), l->picture_width, l->picture_height);
+  pnlNaxBase->setBounds(pnlNaxBase->left(), kRangeTop + buttons_below, l->base_width, l->base_height - buttons_below);
+  const int edits_below = (wrapRangeEdits() - kEditRowsBuilt) * kEditRowStep;
+  lblCurValue->setBounds(kEditLeft, kReadoutTop + edits_below,
+                         std::min(kReadoutWidth, pnlNaxBase->width() - 2 * kEditLeft), lblCurValue->height());
+  const int picture_height = l->picture_height - buttons_below - edits_below;
+  imgNaxGraph->setBounds(imgNaxGraph->left(), kGraphTop + edits_below, l->picture_width,
+                         std::max(picture_height, std::min(l->picture_height, kSmallestGraphPictureHeight)));
   set_graph_size_for_picture(imgNaxGraph->width(), imgNaxGraph->height());
   return true;
 }

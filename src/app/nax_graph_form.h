@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/panel_button.h"
+#include "app/shrinkable_window.h"
 #include "platform/gui/form.h"
 #include "platform/gui/paint_box.h"
 #include "platform/gui/std_controls.h"
@@ -11,11 +12,15 @@
 #include "ports/controls.h"
 #include "ports/views.h"
 
+#include <vector>
+
 namespace kestrin::app {
 
-class TfrmNaxGraph : public kgui::TForm {
+class TfrmNaxGraph : public kgui::TForm, public ShrinkableWindow {
 public:
   explicit TfrmNaxGraph(kgui::TComponent* owner);
+  // A smaller picture, the buttons and range edits in more rows.
+  QSize smallest_client_size() const override;
 
   TPanelButton *pbtnLoadIntensity, *pbtnSaveIntensity, *pbtnDefaultRegion, *pbtnPeakSearch, *pbtnPrintIntensity;
   kgui::TPanel* pnlNaxBase;
@@ -44,6 +49,17 @@ private:
   kgui::TEdit* addEdit(ControlName name, const char* label, int left, int top, int label_width, int width);
   // The layout that follows the window's size; false when it is too small.
   bool applyLayout();
+  // The button row and the range edits' two rows as built, each split into more rows where the
+  // window is too narrow for it; how many rows each takes.
+  int wrapButtons();
+  int wrapRangeEdits();
+
+  struct RangeItem {
+    kgui::TLabel* label;
+    kgui::TEdit* edit;
+    int label_width, row;  // the row it was built in
+  };
+  std::vector<RangeItem> range_items_;
 };
 
 // The graph window's port over the form.

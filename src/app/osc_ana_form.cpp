@@ -27,6 +27,8 @@ TfrmOscAna::TfrmOscAna(TComponent* owner) : TForm(owner) {
   osc_ana_form_create();
 }
 
+QSize TfrmOscAna::smallest_client_size() const { return {760, sgridSpotReference->top() + kSmallestGridHeight + 8}; }
+
 void TfrmOscAna::createButtons(ToolFormBuilder& b) {
   pbtnSpotList = b.button(this, frmOscAna::pbtnSpotList, "Load Spot List", 8, 8, 140);
   pbtnFileSelect = b.button(this, frmOscAna::pbtnFileSelect, "Select Target Files", 156, 8, 140);
@@ -68,6 +70,7 @@ void TfrmOscAna::createLists(ToolFormBuilder& b) {
   memFileName->setBounds(8, 44, 424, 290);
   memFileName->setScrollBars(ssBoth);
   sgridSpotReference = b.grid(this, frmOscAna::sgridSpotReference, 8, 342, 744, 210);
+  sgridSpotReference->setAnchors(setOf({akLeft, akTop, akRight, akBottom}));  // the grid takes what the window gains
   show_spot_reference();
 }
 

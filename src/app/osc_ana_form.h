@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/panel_button.h"
+#include "app/shrinkable_window.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/form.h"
 #include "platform/gui/grid.h"
@@ -14,9 +15,11 @@ namespace kestrin::app {
 
 class ToolFormBuilder;
 
-class TfrmOscAna : public kgui::TForm {
+class TfrmOscAna : public kgui::TForm, public ShrinkableWindow {
 public:
   explicit TfrmOscAna(kgui::TComponent* owner);
+  // A shorter grid, the file list, settings and buttons above it whole.
+  QSize smallest_client_size() const override;
 
   TPanelButton *pbtnSpotList, *pbtnFileSelect, *pbtnExecute, *Button1, *Button3, *Button2;
   kgui::TMemo* memFileName;

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kColumnWidths[kFitGridColumns] = {64, 86, 63, 72, 92, 64, 64, 64, 64, 64, 64};
 constexpr int kGridWidth = 800, kGridHeight = 300;
+// The grid in the smallest window: half its columns and a few rows.
+constexpr int kSmallestFitGridWidth = 400, kSmallestFitGridHeight = 100;
 // Room around a cell's text: the grid's margins on both sides and its grid line.
 constexpr int kCellPadding = 12;
 
@@ -51,12 +53,18 @@ TfrmPeakFitting::TfrmPeakFitting(TComponent* owner) : TForm(owner) {
   sgridPeakParameter->setColCount(kFitGridColumns);
   sgridPeakParameter->setRowCount(2);
   for (int c = 0; c < kFitGridColumns; ++c) sgridPeakParameter->setColWidth(c, kColumnWidths[c]);
+  sgridPeakParameter->setAnchors(setOf({akLeft, akTop, akRight, akBottom}));  // the grid takes what the window gains
   pbtnReFitting = make_panel_button(this, std::string(frmPeakFitting::pbtnReFitting.control), "Retry", 8,
                                     kGridHeight + 18, 100, 28);
   pbtnReFitting->OnClick = [this](TComponent*) { pbtnReFittingClick(); };
   pbtnFileSave = make_panel_button(this, std::string(frmPeakFitting::pbtnFileSave.control), "File Save", 116,
                                    kGridHeight + 18, 100, 28);
   pbtnFileSave->OnClick = [](TComponent*) { save_fit_command(); };
+  for (TPanelButton* b : {pbtnReFitting, pbtnFileSave}) b->setAnchors(setOf({akLeft, akBottom}));
+}
+
+QSize TfrmPeakFitting::smallest_client_size() const {
+  return {kSmallestFitGridWidth + 16, kSmallestFitGridHeight + 56};
 }
 
 void TfrmPeakFitting::ShowFitResults() {

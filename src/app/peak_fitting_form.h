@@ -3,15 +3,18 @@
 #pragma once
 
 #include "app/panel_button.h"
+#include "app/shrinkable_window.h"
 #include "platform/gui/form.h"
 #include "platform/gui/grid.h"
 #include "ports/views.h"
 
 namespace kestrin::app {
 
-class TfrmPeakFitting : public kgui::TForm {
+class TfrmPeakFitting : public kgui::TForm, public ShrinkableWindow {
 public:
   explicit TfrmPeakFitting(kgui::TComponent* owner);
+  // A smaller grid (it scrolls), both buttons whole.
+  QSize smallest_client_size() const override;
 
   kgui::TStringGrid* sgridPeakParameter;
   TPanelButton *pbtnReFitting, *pbtnFileSave;

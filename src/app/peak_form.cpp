@@ -17,6 +17,8 @@ using namespace kgui;
 namespace {
 
 constexpr int kListWidth = 620, kListHeight = 300;
+// The list's height in the smallest window: a few rows.
+constexpr int kSmallestListHeight = 80;
 
 class PeakPort : public PeakWindowPort {
 public:
@@ -48,6 +50,8 @@ TfrmPeak::TfrmPeak(TComponent* owner) : TForm(owner) {
   createButtons();
 }
 
+QSize TfrmPeak::smallest_client_size() const { return {kListWidth + 16, kSmallestListHeight + 108}; }
+
 void TfrmPeak::createList() {
   Label1 = new TLabel(this);
   Label1->setName(std::string(frmPeak::Label1.control));
@@ -61,6 +65,7 @@ void TfrmPeak::createList() {
   lstPeak->setParent(this);
   lstPeak->setBounds(8, 28, kListWidth, kListHeight);
   lstPeak->setMultiSelect(true);
+  lstPeak->setAnchors(setOf({akLeft, akTop, akRight, akBottom}));  // the list takes what the window gains
   lstPeak->font()->setName(kPeakListFont);
   lstPeak->font()->setSize(kPeakListFontSize);
 }
@@ -88,6 +93,7 @@ void TfrmPeak::createButtons() {
     TPanelButton* b = make_panel_button(this, std::string(buttons[i].name.control), buttons[i].caption, left, top,
                                         width, 28);
     b->OnClick = buttons[i].click;
+    b->setAnchors(setOf({akLeft, akBottom}));
     *fields[i] = b;
   }
 }

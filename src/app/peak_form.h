@@ -8,6 +8,7 @@
 
 #include "app/number_font.h"
 #include "app/panel_button.h"
+#include "app/shrinkable_window.h"
 #include "platform/gui/form.h"
 #include "platform/gui/list_controls.h"
 #include "platform/gui/std_controls.h"
@@ -20,9 +21,11 @@ namespace kestrin::app {
 inline constexpr const char* kPeakListFont = kNumberFont;
 inline constexpr int kPeakListFontSize = 10;
 
-class TfrmPeak : public kgui::TForm {
+class TfrmPeak : public kgui::TForm, public ShrinkableWindow {
 public:
   explicit TfrmPeak(kgui::TComponent* owner);
+  // A shorter list, every button whole.
+  QSize smallest_client_size() const override;
 
   kgui::TLabel* Label1;
   kgui::TListBox* lstPeak;

@@ -25,12 +25,15 @@ TfrmSpotAnalyze::TfrmSpotAnalyze(TComponent* owner) : TForm(owner) {
   createTwoThetaGroup(b);
   createOperationGroup(b);
   sgridSpotReference = b.grid(this, frmSpotAnalyze::sgridSpotReference, 8, 300, 884, 292);
+  sgridSpotReference->setAnchors(setOf({akLeft, akTop, akRight, akBottom}));  // the grid takes what the window gains
   sgridSpotReference->OnSelectCell = [](TComponent*, int, int row, bool&) { spot_grid_cell_selected(row); };
   // The title bar's close goes through the same refusal as the Close button.
   OnCloseQuery = [](TComponent*, bool& can_close) { can_close = spot_analysis_close_query(); };
   if (state().spot_analysis_grid.empty()) state().spot_analysis_grid = spot_analysis_grid();
   show_grid();
 }
+
+QSize TfrmSpotAnalyze::smallest_client_size() const { return {900, sgridSpotReference->top() + kSmallestGridHeight + 8}; }
 
 void TfrmSpotAnalyze::createListButtons(ToolFormBuilder& b) {
   pbtnSavePeak = b.button(this, frmSpotAnalyze::pbtnSavePeak, "Load List", 8, 8, 100);

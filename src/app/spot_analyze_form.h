@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/panel_button.h"
+#include "app/shrinkable_window.h"
 #include "platform/gui/form.h"
 #include "platform/gui/grid.h"
 #include "platform/gui/std_controls.h"
@@ -12,9 +13,11 @@ namespace kestrin::app {
 
 class ToolFormBuilder;
 
-class TfrmSpotAnalyze : public kgui::TForm {
+class TfrmSpotAnalyze : public kgui::TForm, public ShrinkableWindow {
 public:
   explicit TfrmSpotAnalyze(kgui::TComponent* owner);
+  // A shorter grid, the settings and buttons above it whole.
+  QSize smallest_client_size() const override;
 
   TPanelButton *pbtnSavePeak, *PanelButton1, *pbtnClose, *pbtnCalc;
   kgui::TEdit *edtBGSizeStart, *edtBGSizeEnd, *edtShikii, *edtShikii2;

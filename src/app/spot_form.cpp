@@ -26,6 +26,7 @@ TfrmSpot::TfrmSpot(TComponent* owner) : TForm(owner) {
   createSettings(b);
   createButtons(b);
   sgridSpotList = b.grid(this, frmSpot::sgridSpotList, 8, 196, 624, 356);
+  sgridSpotList->setAnchors(setOf({akLeft, akTop, akRight, akBottom}));  // the grid takes what the window gains
   sgridSpotList->OnSelectCell = [](TComponent*, int, int row, bool&) { spot_grid_cell_selected(row); };
   edtX1->setText(Format("%d", {current_image().ImageWidth}));
   edtY1->setText(Format("%d", {current_image().ImageHeight}));
@@ -33,6 +34,8 @@ TfrmSpot::TfrmSpot(TComponent* owner) : TForm(owner) {
   state().spot_grid = spot_list_grid();
   show_spot_list();
 }
+
+QSize TfrmSpot::smallest_client_size() const { return {640, sgridSpotList->top() + kSmallestGridHeight + 8}; }
 
 void TfrmSpot::createSettings(ToolFormBuilder& b) {
   const ToolFormBuilder::LabelledEdit rows[] = {{&edtCenterSize, frmSpot::edtCenterSize, "Size1"},

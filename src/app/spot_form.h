@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/panel_button.h"
+#include "app/shrinkable_window.h"
 #include "platform/gui/form.h"
 #include "platform/gui/grid.h"
 #include "platform/gui/std_controls.h"
@@ -11,9 +12,11 @@ namespace kestrin::app {
 
 class ToolFormBuilder;
 
-class TfrmSpot : public kgui::TForm {
+class TfrmSpot : public kgui::TForm, public ShrinkableWindow {
 public:
   explicit TfrmSpot(kgui::TComponent* owner);
+  // A shorter grid, the settings and buttons above it whole.
+  QSize smallest_client_size() const override;
 
   kgui::TEdit *edtCenterSize, *edtBGSize, *edtShikii1, *edtShikii2, *edtSameSpotDistance;
   kgui::TEdit *edtX0, *edtY0, *edtX1, *edtY1;

@@ -60,6 +60,9 @@ private:
 // The grid shows the table: its size, then every cell.
 void show_table(kgui::TStringGrid& grid, const StringGrid& table);
 
+// The height a tool window's grid keeps when the window opens at its smallest: a few rows.
+inline constexpr int kSmallestGridHeight = 100;
+
 // A tool window's grid colour and form colour.
 inline constexpr kgui::TColor kToolFormColour = 0xFFE4CE;
 

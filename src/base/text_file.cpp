@@ -1,10 +1,12 @@
 // Whole-file reading and writing; writes go to a temporary file in the target's folder and
 // replace the target by rename only once everything is on disk, so a failure never leaves
 // half a file in place of a good one. A path through symbolic links writes the file they
-// lead to, unless a link in a shared sticky folder belongs to a stranger; a file with other
-// hard links gets the new bytes copied in, and a target that is no regular file (a device,
-// a pipe) is written directly. A replaced file keeps its owner, group and mode where it
-// may, and the temporary file is recorded so that SIGTERM removes it.
+// lead to, unless a link in a shared sticky folder belongs to a stranger; a file the user
+// may not write is left alone, and one it may write but not replace (in a read-only folder,
+// or another's in a sticky folder) gets the new bytes copied in, as does a file with other
+// hard links; a target that is no regular file (a device, a pipe) is written directly. A
+// replaced file keeps its owner, group and mode where it may, and the temporary file is
+// recorded so that SIGTERM removes it.
 #include "base/text_file.h"
 
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -42,6 +45,19 @@ int open_temporary(const std::string& path, std::string& temp) {
   return -1;
 }
 
+// An unnamed file in the temporary folder (TMPDIR, else /tmp) that goes when it is closed;
+// a file system without unnamed files gets a named one, removed at once.
+int open_unnamed_temporary() {
+  const char* env = std::getenv("TMPDIR");
+  const std::string folder = env && *env ? env : "/tmp";
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+  std::string name;
+  fd = open_temporary(folder + "/kestrin", name);
+  if (fd >= 0) ::unlink(name.c_str());
+  return fd;
+}
+
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -61,37 +77,28 @@ void keep_owner_and_mode(int fd, const struct stat& st) {
   ::fchmod(fd, st.st_mode & 07777);
 }
 
-// The kernel's rule for protected symbolic links, applied to the links followed here: in a
-// sticky folder everyone may write (/tmp), a link is followed only when it belongs to the
-// folder's owner or to the user saving, so a link planted there by someone else cannot turn
-// a save into a write of another file.
+bool stat_folder_of(const std::string& path, struct stat& st) {
+  const std::string folder = folder_of(path);
+  return ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0;
+}
+
+// The kernel's rule for protected symbolic links: a link in a sticky folder everyone may
+// write is followed only when it belongs to the folder's owner or to the user writing.
 bool may_follow(const std::string& link) {
   struct stat link_st {}, folder_st {};
   if (::lstat(link.c_str(), &link_st) != 0 || !S_ISLNK(link_st.st_mode)) return true;
-  const std::string folder = folder_of(link);
-  if (::stat(folder.empty() ? "." : folder.c_str(), &folder_st) != 0) return true;
+  if (!stat_folder_of(link, folder_st)) return true;
   const bool shared = (folder_st.st_mode & S_ISVTX) && (folder_st.st_mode & S_IWOTH);
   return !shared || link_st.st_uid == folder_st.st_uid || link_st.st_uid == ::geteuid();
 }
 
-// The path a chain of symbolic links at `path` leads to (the last link's target when it
-// names no file yet); `path` itself when it is no link. A loop ends after 40 links, as the
-// kernel's own walk does, at the link reached then (whose write then fails with ELOOP).
-// False (errno EACCES, as the kernel says it) when a link of the chain may not be followed.
-bool resolve_links(const std::string& path, std::string& resolved) {
-  resolved = path;
-  for (int hop = 0; hop < 40; ++hop) {
-    std::string target(4096, '\0');
-    const ssize_t n = ::readlink(resolved.c_str(), target.data(), target.size());
-    if (n < 0 || static_cast<size_t>(n) >= target.size()) return true;
-    if (!may_follow(resolved)) {
-      errno = EACCES;
-      return false;
-    }
-    target.resize(static_cast<size_t>(n));
-    resolved = target.starts_with('/') ? target : folder_of(resolved) + target;
-  }
-  return true;
+// Whether a file renamed over `target` (whose status is `st`) may take its place: in a
+// sticky folder only root and the owner of the file or of the folder may replace it.
+bool may_replace(const std::string& target, const struct stat& st) {
+  struct stat folder_st {};
+  if (!stat_folder_of(target, folder_st) || !(folder_st.st_mode & S_ISVTX)) return true;
+  const uid_t me = ::geteuid();
+  return me == 0 || st.st_uid == me || folder_st.st_uid == me;
 }
 
 bool copy_file_into(int from, int to) {
@@ -122,23 +129,51 @@ bool copy_over(int temp_fd, const std::string& target) {
 
 }  // namespace
 
+// A loop ends after 40 links, as the kernel's own walk does, at the link reached then (whose
+// write then fails with ELOOP).
+bool follow_links_for_writing(const std::string& path, std::string& resolved) {
+  resolved = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    std::string target(4096, '\0');
+    const ssize_t n = ::readlink(resolved.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<size_t>(n) >= target.size()) return true;
+    if (!may_follow(resolved)) {
+      errno = EACCES;
+      return false;
+    }
+    target.resize(static_cast<size_t>(n));
+    resolved = target.starts_with('/') ? target : folder_of(resolved) + target;
+  }
+  return true;
+}
+
 bool ReplacingFile::open(std::string* error) {
   abandon();
-  if (!resolve_links(path_, target_)) {
+  if (!follow_links_for_writing(path_, target_)) {
     set_error(error, "Cannot create", path_, errno);
     return false;
   }
   struct stat st {};
   const bool exists = ::stat(target_.c_str(), &st) == 0;
-  mode_ = !exists ? Mode::Rename : !S_ISREG(st.st_mode) ? Mode::Direct : st.st_nlink > 1 ? Mode::CopyIn : Mode::Rename;
+  // A file the user may write but not replace (another's in a sticky folder) is written in
+  // place, as one with other hard links is.
+  const bool in_place = exists && (st.st_nlink > 1 || !may_replace(target_, st));
+  mode_ = !exists ? Mode::Rename : !S_ISREG(st.st_mode) ? Mode::Direct : in_place ? Mode::CopyIn : Mode::Rename;
+  temp_.clear();
   if (mode_ == Mode::Direct) {
     // Without a wait: a pipe nobody reads fails (ENXIO) instead of blocking the program.
     fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
     if (fd_ >= 0) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  } else if (exists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+    fd_ = -1;  // a file the user may not write is not replaced either
+  } else if ((fd_ = open_temporary(target_, temp_)) >= 0) {
+    temp_slot_ = track_temporary_file(temp_);
+  } else if (exists) {
+    const int saved = errno;
     temp_.clear();
-  } else {
-    fd_ = open_temporary(target_, temp_);
-    if (fd_ >= 0) temp_slot_ = track_temporary_file(temp_);
+    mode_ = Mode::CopyIn;
+    fd_ = open_unnamed_temporary();
+    if (fd_ < 0) errno = saved;
   }
   if (fd_ < 0) {
     set_error(error, "Cannot create", path_, errno);
@@ -197,12 +232,29 @@ bool write_text_file(const std::string& path, const std::vector<std::string>& li
   return write_file_bytes(path, text, error);
 }
 
-bool read_file_bytes(const std::string& path, std::string& out, std::string* error, size_t max_bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    set_error(error, "Cannot open", path, errno);
-    return false;
+int open_regular_for_reading(const std::string& path) {
+  // Looked at before the open, so no device is opened only to be refused; the open does not
+  // wait for a pipe's writer, and what it opened is looked at again.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
   }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+namespace {
+
+// Reads the open file `fd` into `out` within the budget and closes it.
+bool read_open_file(int fd, const std::string& path, std::string& out, std::string* error, size_t max_bytes) {
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -237,6 +289,26 @@ bool read_file_bytes(const std::string& path, std::string& out, std::string* err
   }
   ::close(fd);
   return true;
+}
+
+}  // namespace
+
+bool read_file_bytes(const std::string& path, std::string& out, std::string* error, size_t max_bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    set_error(error, "Cannot open", path, errno);
+    return false;
+  }
+  return read_open_file(fd, path, out, error, max_bytes);
+}
+
+bool read_regular_file(const std::string& path, std::string& out, std::string* error, size_t max_bytes) {
+  const int fd = open_regular_for_reading(path);
+  if (fd < 0) {
+    set_error(error, "Cannot open", path, errno);
+    return false;
+  }
+  return read_open_file(fd, path, out, error, max_bytes);
 }
 
 TextReader::TextReader(std::string bytes) : data_(std::move(bytes)) {}

@@ -21,12 +21,16 @@ bool write_file_bytes(const std::string& path, std::string_view bytes, std::stri
 
 // A file written in pieces to a temporary file beside `path`, which replaces `path` only on
 // commit(); destroyed without commit, it is removed and any old file stays as it was.
-// Symbolic links in `path` are followed: the file they lead to is replaced and the links
-// stay; a link in a sticky folder everyone may write is followed only when it belongs to
-// the folder's owner or to the user saving (else open fails with EACCES). A replaced file
-// keeps its owner and group where the process may set them. A file with more than one hard
-// link gets the finished bytes copied into it on commit, so every link sees them; a target
-// that is no regular file (a device) is written directly, with no temporary file.
+// Symbolic links in `path` are followed as `follow_links_for_writing` does: the file they
+// lead to is replaced and the links stay. The target's permissions are honoured as a plain
+// write would honour them: an existing file the user may not write is never replaced (open
+// fails with EACCES), and one it may write is saved even where no temporary file can be
+// made beside it (a read-only folder): the bytes then gather in an unnamed file of the
+// temporary folder and are copied in on commit; one it may write but not replace (another
+// user's in a sticky folder) gets the finished bytes copied in too. A replaced file keeps
+// its owner and group where the process may set them. A file with more than one hard link
+// gets the finished bytes copied into it on commit, so every link sees them; a target that
+// is no regular file (a device) is written directly, with no temporary file.
 class ReplacingFile {
 public:
   explicit ReplacingFile(std::string path) : path_(std::move(path)) {}
@@ -49,9 +53,25 @@ private:
   Mode mode_ = Mode::Rename;
 };
 
+// The file a write of `path` reaches: the path a chain of symbolic links at `path` leads to
+// (the last link's target when it names no file yet), `path` itself when it is no link. The
+// kernel's rule for protected links applies to every link of the chain: in a sticky folder
+// everyone may write (/tmp), a link is followed only when it belongs to the folder's owner
+// or to the user writing, so a link planted there by someone else cannot turn a write into
+// a write of another file; false (errno EACCES) for such a link.
+bool follow_links_for_writing(const std::string& path, std::string& resolved);
+
+// Opens `path` for reading when it names a regular file; -1 otherwise, with errno set
+// (EISDIR for a folder, EINVAL for a pipe, a socket or a device, which could keep the
+// reader waiting for ever). The open itself never waits.
+int open_regular_for_reading(const std::string& path);
+
 // Reads a whole file, or its first `max_bytes` bytes; false when it cannot be opened.
 bool read_file_bytes(const std::string& path, std::string& out, std::string* error = nullptr,
                      size_t max_bytes = SIZE_MAX);
+// The same for a path that must name a regular file, as `open_regular_for_reading` says.
+bool read_regular_file(const std::string& path, std::string& out, std::string* error = nullptr,
+                       size_t max_bytes = SIZE_MAX);
 
 // A text file read line by line. Line ends CR LF, LF and CR are all accepted. Reading past
 // the end yields empty strings (the settings file relies on it); `eof()` tells.

@@ -1,5 +1,6 @@
 // Where the windows are and what they keep in view, offscreen: the first placement clear of
-// the main and image windows, the image window's panel at any view size and its smallest
+// the main and image windows (smaller where there is no room for a window whole), the narrow
+// layouts of the graph and background windows, the image window's panel at any view size and its smallest
 // size, the Window menu bringing back a minimised window, a Spot Analyze step's results
 // beside its window, and a bad graph range that stops only the draws that use it.
 #include <QTest>
@@ -9,6 +10,7 @@
 #include <set>
 
 #include "analysis/spot_list.h"
+#include "app/bg_form.h"
 #include "app/image_form.h"
 #include "app/nax_graph_form.h"
 #include "app/peak_fitting_form.h"
@@ -16,6 +18,7 @@
 #include "app/spot_analyze_form.h"
 #include "app/window_placement.h"
 #include "app_fixture.h"
+#include "base/convert.h"
 #include "commands/image_view_commands.h"
 #include "commands/spot_analysis_commands.h"
 #include "model/state.h"
@@ -55,6 +58,41 @@ TEST(WindowPlacement, ClearSpotsLieOnTheScreenBesideTheWindowsToKeepClear) {
   EXPECT_NE(clear_spot({480, 400}, {main, image}, screen, 0), clear_spot({480, 400}, {main, image}, screen, 1));
 }
 
+// Frames for windows around a main window, the image window's controls and a window they
+// belong to, on a desktop's screen: whole where there is room; else made smaller (never below
+// their smallest) to keep clear of all they must, or of the most important of them; else whole
+// or at their smallest, whichever covers less. Every frame lies on the screen.
+TEST(WindowPlacement, ClearFramesShrinkToTheRoomThereIsBeforeCovering) {
+  const QRect screen(0, 0, 1600, 1000);
+  const QRect main(0, 0, 382, 610), controls(1030, 0, 376, 648), image(396, 0, 1018, 662), graph(400, 24, 630, 703);
+  struct Case {
+    const char* what;
+    QSize size, smallest;
+    std::vector<QRect> must, rather;
+    size_t kept_clear;  // how many of `must`, from the first, the frame covers none of
+    bool whole;         // at its own size
+  };
+  const Case cases[] = {
+      {"whole beside", {400, 300}, {200, 150}, {main, controls}, {image}, 2, true},
+      {"whole over the rather", {630, 703}, {400, 440}, {main, controls}, {image}, 2, true},
+      {"smaller, clear of its window", {638, 433}, {638, 213}, {main, controls, graph}, {image}, 3, false},
+      {"smaller, its window no room", {942, 735}, {602, 687}, {main, controls, image}, {}, 2, false},
+      {"no room but beside the main window", {902, 625}, {902, 433}, {main, controls}, {image}, 1, false},
+      {"never below its smallest", {902, 625}, {902, 625}, {main, controls}, {image}, 1, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const QRect at = app::clear_frame(k.size, k.smallest, {k.must, k.rather}, screen);
+    EXPECT_TRUE(screen.contains(at)) << at.x() << "," << at.y() << " " << at.width() << " x " << at.height();
+    EXPECT_EQ(at.size() == k.size, k.whole) << at.width() << " x " << at.height();
+    EXPECT_GE(at.width(), k.smallest.width());
+    EXPECT_GE(at.height(), k.smallest.height());
+    size_t kept = 0;
+    while (kept < k.must.size() && !at.intersects(k.must[kept])) ++kept;
+    EXPECT_EQ(kept, k.kept_clear) << at.x() << "," << at.y() << " " << at.width() << " x " << at.height();
+  }
+}
+
 // At start every window lies on the screen and they are not all in one place.
 TEST_F(WindowArrangement, WindowsFirstOpenOnTheScreenInACascade) {
   const QRect screen = app::available_screen();
@@ -77,6 +115,93 @@ TEST_F(WindowArrangement, WindowsFirstOpenOnTheScreenInACascade) {
     EXPECT_FALSE(r.intersects(main_rect)) << f->name();
     EXPECT_LE(covered.width() * covered.height() * 5, image.width() * image.height()) << f->name();
   }
+}
+
+// The control's rectangle in its form's window.
+QRect in_window(const kgui::TControl& c, const kgui::TForm& form) {
+  return {c.widget()->mapTo(form.widget(), QPoint(0, 0)), c.widget()->size()};
+}
+
+// Every shown control among `parent`'s children lies whole in the form's window, and none of
+// those of class Apart lies over another of them.
+template <class Apart = kgui::TControl>
+void expect_whole_and_apart(const kgui::TWinControl& parent, const kgui::TForm& form) {
+  std::vector<const kgui::TControl*> apart;
+  for (int i = 0; i < parent.controlCount(); ++i) {
+    const kgui::TControl* c = parent.controls(i);
+    if (!c->visible()) continue;
+    EXPECT_TRUE(form.widget()->rect().contains(in_window(*c, form))) << c->name() << " " << c->left();
+    if (dynamic_cast<const Apart*>(c)) apart.push_back(c);
+  }
+  for (const kgui::TControl* c : apart)
+    for (const kgui::TControl* other : apart)
+      if (other != c) {
+        EXPECT_FALSE(in_window(*c, form).intersects(in_window(*other, form))) << c->name() << " " << other->name();
+      }
+}
+
+// A background window narrower or shorter than it was built puts its button panel under a
+// smaller view, its two groups side by side, every control whole; at its built size the panel
+// stands beside the 600 x 600 view again.
+TEST_F(WindowArrangement, BackgroundWindowPutsItsPanelUnderASmallerViewWhenNarrow) {
+  auto& bg = form<app::TfrmBG>();
+  bg.showForm();
+  const QSize built(bg.clientWidth(), bg.clientHeight()), smallest = bg.smallest_client_size();
+  ASSERT_LT(smallest.width(), built.width());
+  for (const QSize size : {smallest, QSize(built.width(), smallest.height()), QSize(smallest.width(), built.height())}) {
+    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+    bg.setClientWidth(size.width());
+    bg.setClientHeight(size.height());
+    test_app().processMessages();
+    EXPECT_GE(bg.pnlButtons->top(), bg.scrDispX->top() + bg.scrDispX->height());
+    EXPECT_EQ(state().bg_view.ViewWidth, bg.pbxPart->width());
+    EXPECT_EQ(state().bg_view.ViewHeight, bg.pbxPart->height());
+    expect_whole_and_apart<kgui::TGroupBox>(*bg.pnlButtons, bg);
+    expect_whole_and_apart<kgui::TScrollBar>(*bg.pnlImageBase, bg);
+  }
+  bg.setClientWidth(built.width());
+  bg.setClientHeight(built.height());
+  test_app().processMessages();
+  EXPECT_EQ(bg.pnlButtons->left(), 636);
+  EXPECT_EQ(bg.pnlButtons->top(), 0);
+  EXPECT_EQ(bg.pbxPart->width(), 600);
+  EXPECT_EQ(bg.pbxPart->height(), 600);
+  bg.hide();
+}
+
+// A graph window narrower than it was built puts its buttons and range edits in more rows, each
+// whole and none over another, the readout and the picture under them; at its built size they
+// stand where they were built.
+TEST_F(WindowArrangement, GraphWindowWrapsItsButtonsAndRangeEditsWhenNarrow) {
+  auto& graph = form<app::TfrmNaxGraph>();
+  graph.showForm();
+  const auto laid_out = [&](int width, int height) {
+    graph.setBounds(graph.left(), graph.top(), width, height);
+    test_app().processMessages();
+    return QTest::qWaitFor([&] { return !graph.tmrLayout->enabled(); }, 30000);
+  };
+  const auto where = [&] {
+    std::vector<QRect> out;
+    for (kgui::TControl* c : std::initializer_list<kgui::TControl*>{graph.pbtnPrintIntensity, graph.edtYEnd, graph.Edit1,
+                              graph.lblCurValue, graph.imgNaxGraph, graph.pnlNaxBase})
+      out.push_back(in_window(*c, graph));
+    return out;
+  };
+  const QRect built = app::bounds_of(graph);
+  const std::vector<QRect> as_built = where();
+  const QSize smallest = graph.smallest_client_size();
+  for (const int width : {smallest.width() + kgui::kFormFrameWidth, 520}) {
+    SCOPED_TRACE(width);
+    ASSERT_TRUE(laid_out(width, smallest.height() + kgui::kFormFrameHeight));
+    expect_whole_and_apart(graph, graph);
+    expect_whole_and_apart(*graph.pnlNaxBase, graph);
+    EXPECT_GT(graph.pnlNaxBase->top(), graph.pbtnPrintIntensity->top());  // a second row of buttons
+    EXPECT_GT(graph.imgNaxGraph->top(), graph.Edit1->top() + graph.Edit1->height());
+    EXPECT_EQ(state().graph.GraphWidth, Trunc((graph.imgNaxGraph->width() - 50) * 0.9));
+  }
+  ASSERT_TRUE(laid_out(built.width(), built.height()));
+  EXPECT_EQ(where(), as_built);
+  graph.hide();
 }
 
 // A short view keeps the whole button panel; the window has a smallest size that shows it;

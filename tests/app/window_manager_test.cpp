@@ -1,7 +1,8 @@
 // The windows under a window manager (openbox on Xvfb: frames, title bars, focus), as a user
-// sees them: where the windows first open on the screen of a desktop and on a small one, an
-// oscillation run whose window stays within reach, and the main window's keyboard, pressed
-// for real through the X server (xdotool).
+// sees them: where the windows first open on the screen of a desktop, of a laptop and on a
+// small one (clear of the main window, the image window's controls and the window they belong
+// to, smaller where that needs it), an oscillation run whose window stays within reach, and
+// the main window's keyboard, pressed for real through the X server (xdotool).
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +12,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "app/bg_form.h"
 #include "app/batch_files_form.h"
@@ -130,6 +133,118 @@ TEST_F(WindowManager, FirstOpeningsLieOnTheScreenClearOfTheMainWindowAndTheImage
       EXPECT_FALSE(frame.intersects(controls)) << frame.x() << "," << frame.y();
     }
   }
+}
+
+// The frame holds the control whole.
+bool holds(const QRect& frame, const kgui::TControl& c) { return frame.contains(on_screen(c)); }
+
+// The image window's controls on the screen, its title bar with them.
+QRect controls_and_title(const app::TfrmImage& image, const QRect& image_frame) {
+  QRect controls = on_screen(*image.pnlButtons);
+  controls.setTop(image_frame.top());
+  return controls;
+}
+
+// A new user's session: load an image, integrate it, search the peaks and fit them, each
+// window shown by its command. The image window opens beside the main window (smaller, laid out
+// for its size, where the screen is narrow), on a laptop's screen too; there the graph covers
+// neither of them nor the image window's controls and readouts (narrower, its buttons and edits
+// in more rows); on a desktop's screen the peak and fit lists cover none of these, nor the graph
+// whose peaks they hold, nor each other, nor the log. Every window lies on the screen.
+TEST_F(WindowManager, ASessionsWindowsOpenClearOfTheMainWindowTheImageControlsAndTheGraph) {
+  main().showForm();
+  const QRect main_frame = framed(main());
+  const QRect screen = app::available_screen();
+  const bool desktop = screen.width() >= 1600 && screen.height() >= 1000;
+  const bool laptop = screen.width() >= 1280 && screen.height() >= 800;
+  auto& image = form<app::TfrmImage>();
+  auto& graph = form<app::TfrmNaxGraph>();
+  auto& peaks = form<app::TfrmPeak>();
+  auto& fits = form<app::TfrmPeakFitting>();
+  integrate_ring_image(6);  // FULL: both rings
+  graph.pbtnPeakSearch->click();
+  peaks.pbtnPeakFitting->click();
+  const QRect image_frame = framed(image), log_frame = framed(*forms_[2]), graph_frame = framed(graph),
+              peaks_frame = framed(peaks), fit_frame = framed(fits);
+  for (const QRect& f : {image_frame, log_frame, graph_frame, peaks_frame, fit_frame})
+    EXPECT_TRUE(screen.contains(f)) << f.x() << "," << f.y() << " " << f.width() << " x " << f.height();
+  EXPECT_FALSE(image_frame.intersects(main_frame)) << image_frame.x() << " " << image_frame.width();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return holds(image_frame, *image.pnlButtons); }, 10000));
+  if (!laptop) return;
+  const QRect controls = controls_and_title(image, image_frame);
+  EXPECT_FALSE(graph_frame.intersects(main_frame)) << graph_frame.x();
+  EXPECT_FALSE(graph_frame.intersects(controls)) << graph_frame.x() << " " << graph_frame.width();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (kgui::TControl* c : std::initializer_list<kgui::TControl*>{
+                 graph.pbtnPrintIntensity, graph.edtYEnd, graph.Edit1, graph.imgNaxGraph, graph.pbtnClose})
+          if (!holds(graph_frame, *c)) return false;
+        return true;
+      },
+      10000));
+  if (!desktop) return;
+  const std::pair<QRect, kgui::TControl*> lists[] = {{peaks_frame, peaks.pbtnClose}, {fit_frame, fits.pbtnFileSave}};
+  for (const auto& [frame, button] : lists) {
+    SCOPED_TRACE(button->name());
+    for (const QRect& kept : {main_frame, controls, graph_frame})
+      EXPECT_FALSE(frame.intersects(kept)) << frame.x() << "," << frame.y() << " " << frame.width() << " x "
+                                           << frame.height();
+    EXPECT_TRUE(holds(frame, *button));
+  }
+  EXPECT_FALSE(fit_frame.intersects(peaks_frame));
+  EXPECT_FALSE(fit_frame.intersects(log_frame));
+}
+
+// The image's tool windows from the Window menu, an image loaded. On a desktop's screen the
+// Spot List opens clear of the image window, Merge Image too (showing less of its picture), and
+// Back Ground clear of the image window's controls, its button panel under a smaller view; Spot
+// Analyze and OscAna, for which the screen has no room beside the main window and the image
+// window's controls, cover neither the main window nor the image window's title bar and
+// readouts, nor open where another of them did. Every window lies on the screen.
+TEST_F(WindowManager, TheImagesToolWindowsOpenClearOfItsControlsAndOfItWhereThereIsRoom) {
+  main().showForm();
+  const QRect main_frame = framed(main());
+  const QRect screen = app::available_screen();
+  const bool desktop = screen.width() >= 1600 && screen.height() >= 1000;
+  auto& image = form<app::TfrmImage>();
+  dialogs_.answerFile(write_ring_image("ring.img"), 1);
+  click_menu("File", "Load Image");
+  const QRect image_frame = framed(image);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return holds(image_frame, *image.pnlButtons); }, 10000));
+  const QRect controls = controls_and_title(image, image_frame);
+  QRect readouts = on_screen(*image.imgWhole).united(on_screen(*image.edtAngle));
+  readouts.setTop(image_frame.top());  // the title bar too
+  auto& spot = form<app::TfrmSpot>();
+  auto& analysis = form<app::TfrmSpotAnalyze>();
+  auto& osc = form<app::TfrmOscAna>();
+  auto& bg = form<app::TfrmBG>();
+  auto& merge = form<app::TfrmMergeImage>();
+  const std::pair<const char*, kgui::TForm*> openings[] = {
+      {"Spot", &spot}, {"Spot Analyze", &analysis}, {"OscAna", &osc}, {"Back Ground", &bg}, {"Merge Image", &merge}};
+  std::map<kgui::TForm*, QRect> frames;
+  for (const auto& [item, f] : openings) {
+    SCOPED_TRACE(item);
+    click_menu("Window", item);
+    const QRect frame = frames[f] = framed(*f);
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << " x "
+                                        << frame.height();
+    if (!desktop) continue;
+    EXPECT_FALSE(frame.intersects(main_frame)) << frame.x() << "," << frame.y();
+    EXPECT_FALSE(frame.intersects(readouts)) << frame.x() << "," << frame.y();
+  }
+  if (!desktop) return;
+  for (kgui::TForm* f : std::initializer_list<kgui::TForm*>{&spot, &bg, &merge}) EXPECT_FALSE(frames[f].intersects(controls)) << f->name();
+  for (kgui::TForm* f : std::initializer_list<kgui::TForm*>{&spot, &merge}) EXPECT_FALSE(frames[f].intersects(image_frame)) << f->name();
+  std::set<std::pair<int, int>> corners;
+  for (kgui::TForm* f : std::initializer_list<kgui::TForm*>{&spot, &analysis, &osc}) corners.insert({frames[f].x(), frames[f].y()});
+  EXPECT_EQ(corners.size(), 3u);
+  // The smaller windows keep their controls within their frames.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return on_screen(*bg.pnlButtons).top() > on_screen(*bg.pbxPart).bottom(); }, 10000));
+  const std::pair<kgui::TForm*, kgui::TControl*> kept[] = {
+      {&bg, bg.pbxPart},           {&bg, bg.edtHighEdge},           {&bg, bg.pbtnExecuteFiltering},
+      {&bg, bg.pbtnSaveImage},     {&merge, merge.pbtnSaveMergeImage}, {&merge, merge.edtHighEdge},
+      {&merge, merge.scrMagni},    {&spot, spot.sgridSpotList}};
+  for (const auto& [f, c] : kept) EXPECT_TRUE(holds(frames[f], *c)) << c->name();
 }
 
 // Alt with a menu title's letter opens that menu; Alt with any other letter does nothing; no

@@ -14,6 +14,7 @@
 
 #include "base/text_file.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace kestrin {
 namespace {
@@ -276,6 +277,93 @@ TEST(TextFile, LinksInSharedStickyFoldersAreFollowedOnlyForTheirOwners) {
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(shared)) ++entries;
     EXPECT_EQ(entries, 1) << k.name << ": no temporary left";
   }
+}
+
+// A save honours the target's permissions as a plain write would, for a user whom mode bits
+// bind: a file the user may not write is never replaced, and one it may write is saved in
+// place where its folder takes no temporary file, with an unfinished save changing nothing
+// there either. What the user may write and create is saved as before.
+TEST(TextFile, SavesHonourTheTargetsPermissions) {
+  const struct {
+    const char* name;
+    mode_t folder_mode;
+    mode_t file_mode;  // 0: no file before the save
+    bool saved;
+    bool others;  // the folder and file stay another user's
+  } cases[] = {
+      {"read-only file in a folder the user may write", 0755, 0444, false, false},
+      {"writable file in a read-only folder", 0555, 0644, true, false},
+      {"writable file in a folder the user may write", 0755, 0644, true, false},
+      {"new file in a read-only folder", 0555, 0, false, false},
+      {"new file in a folder the user may write", 0755, 0, true, false},
+      {"another's writable file in a sticky folder", 01777, 0666, true, true},
+      {"another's read-only file in a sticky folder", 01777, 0444, false, true},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    const std::string folder = dir.file("folder"), path = dir.file("folder/saved.txt");
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_TRUE(c.others || test::give_to_unprivileged(folder));
+    struct stat before {};
+    if (c.file_mode) {
+      ASSERT_TRUE(write_file_bytes(path, "old"));
+      ASSERT_TRUE(c.others || test::give_to_unprivileged(path));
+      ASSERT_EQ(::chmod(path.c_str(), c.file_mode), 0);
+      ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), c.folder_mode), 0);
+    const std::string outcome = test::run_unprivileged([&] {
+      {  // dropped before its commit
+        ReplacingFile cut(path);
+        if (cut.open()) cut.write("cut");
+      }
+      std::string error;
+      return write_file_bytes(path, "new", &error) ? std::string("saved") : error;
+    });
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    EXPECT_EQ(outcome == "saved", c.saved) << c.name << ": " << outcome;
+    if (!c.saved) {
+      EXPECT_NE(outcome.find("Permission denied"), std::string::npos) << c.name << ": " << outcome;
+    }
+    std::string bytes;
+    EXPECT_EQ(read_file_bytes(path, bytes), c.saved || c.file_mode) << c.name;
+    EXPECT_EQ(bytes, c.saved ? "new" : c.file_mode ? "old" : "") << c.name;
+    struct stat after {};
+    if (c.file_mode) {
+      ASSERT_EQ(::stat(path.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode & 07777, c.file_mode) << c.name;
+      if (c.folder_mode != 0755) {
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name << ": written in place";
+      }
+    }
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, c.saved || c.file_mode ? 1 : 0) << c.name << ": no temporary left";
+  }
+}
+
+// The readers that take regular files only refuse a pipe with no writer, a folder and a
+// device at once, and read a regular file as before.
+TEST(TextFile, RegularFileReadersNeverWaitOnAPipe) {
+  test::TempDir dir;
+  const test::IdlePipe pipe(dir.file("pipe"));
+  ASSERT_TRUE(write_file_bytes(dir.file("plain.txt"), "plain"));
+  const struct {
+    std::string path;
+    bool read;
+  } cases[] = {{pipe.path(), false}, {dir.path(), false}, {"/dev/null", false}, {dir.file("none"), false},
+               {dir.file("plain.txt"), true}};
+  for (const auto& c : cases) {
+    std::string bytes, error;
+    EXPECT_EQ(read_regular_file(c.path, bytes, &error), c.read) << c.path;
+    EXPECT_EQ(bytes, c.read ? "plain" : "") << c.path;
+    EXPECT_EQ(error.empty(), c.read) << c.path;
+    const int fd = open_regular_for_reading(c.path);
+    EXPECT_EQ(fd >= 0, c.read) << c.path;
+    if (fd >= 0) ::close(fd);
+  }
+  EXPECT_FALSE(pipe.waited()) << "a reader waited on the pipe";
 }
 
 // A replaced file keeps its owner and group (root may give them; others keep what they may).

@@ -214,7 +214,20 @@ void network(const fs::path& root) {
                             "      end>\r\n    object Bar: TToolBar\r\n      Caption = 'Bar'\r\n      Images = Img\r\n"
                             "    end\r\n  end\r\n  object Status: TStatusBar\r\n    Panels = <>\r\n"
                             "    SimplePanel = False\r\n  end\r\n  object Timer1: TTimer\r\n    OnTimer = Timer1Timer\r\n"
-                            "    Left = 8\r\n    Top = 8\r\n  end\r\nend\r\n"});
+                            "    Left = 8\r\n    Top = 8\r\n  end\r\nend\r\n",
+                            // The third: links to an action read before it, its short cuts, radio
+                            // menu items, a sorted tree, a sub-object of kept values and events
+                            // that are kept only.
+                            "object Form1: TForm\r\n  OnUnDock = FormUnDock\r\n  object B: TButton\r\n"
+                            "    Action = A\r\n    WordWrap = True\r\n  end\r\n  object T: TTreeView\r\n"
+                            "    SortType = stText\r\n    OnGetImageIndex = TGetImageIndex\r\n  end\r\n"
+                            "  object V: TListView\r\n    ColumnClick = False\r\n    IconOptions.AutoArrange = True\r\n"
+                            "  end\r\n  object P: TPopupMenu\r\n    object M1: TMenuItem\r\n      Action = A\r\n"
+                            "      Default = True\r\n    end\r\n    object M2: TMenuItem\r\n      Checked = True\r\n"
+                            "      RadioItem = True\r\n      AutoCheck = True\r\n    end\r\n  end\r\n"
+                            "  object L: TActionList\r\n    object A: TAction\r\n      Caption = 'Open'\r\n"
+                            "      SecondaryShortCuts.Strings = (\r\n        'Shift+Ctrl+F5')\r\n"
+                            "      ShortCut = 16463\r\n    end\r\n  end\r\nend\r\n"});
 }
 
 }  // namespace

@@ -7,17 +7,21 @@
 
 #include <csignal>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -32,6 +36,7 @@
 #include "commands/parameter_io.h"
 #include "model/state.h"
 #include "commands/script_form_commands.h"
+#include "platform/gui/form.h"
 #include "ports/names/option_form_names.h"
 #include "ports/names/script_form_names.h"
 #include "ports/ports.h"
@@ -703,6 +708,83 @@ TEST_F(ScriptWindowTest, RecordedActionsReplayOnAnotherImageThreeWays) {
     std::string replayed;
     ASSERT_TRUE(read_file_bytes(dir_.file(name), replayed)) << name;
     EXPECT_EQ(replayed, hand) << name;
+  }
+}
+
+// What an open script dialog showed, read by a timer that then cancels it.
+struct DialogSeen {
+  QRect frame, label;
+  int client_width = 0, client_height = 0, text_width = 0;
+  bool label_visible = false;
+};
+
+// The script dialogs (CheckListBox.execute, prompt and textArea) open from the script window
+// in the middle of the main window (their owner), not where the program opens its own
+// windows, and on the screen when the main window lies partly off it; at every size, the
+// smallest included, the label shows its text whole.
+TEST_F(ScriptWindowTest, ScriptDialogsOpenOverTheMainWindowAndShowTheirText) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QPoint near_corner(10, 10), middle_of_screen(screen.width() / 2, screen.height() / 2);
+  const std::string text = "'Choose the rings to keep'";
+  const std::string check_list = "c.execute('Rings', " + text + ", 0";
+  struct Case {
+    QPoint main_at;  // the main window's corner, relative to the screen's; past the middle the
+                     // dialog's middle would lie off the screen
+    std::string call;
+    int client_width, client_height;
+    const char* cancelled;
+  };
+  const Case cases[] = {
+      {near_corner, check_list + ")", 416, 243, "false"},
+      {near_corner, check_list + ", 100, 100)", 200, 200, "false"},
+      {near_corner, check_list + ", 300, 250)", 300, 250, "false"},
+      {middle_of_screen, check_list + ")", 416, 243, "false"},
+      {middle_of_screen, check_list + ", 100, 100)", 200, 200, "false"},
+      {near_corner, "prompt(" + text + ", '', '', 'Rings')", 492, 73, "null"},
+      {middle_of_screen, "prompt(" + text + ", '', '', 'Rings', 300)", 300, 73, "null"},
+      {near_corner, "textArea(" + text + ", '', 'Rings', 100, 100)", 200, 200, "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("main at " + std::to_string(c.main_at.x()) + "," + std::to_string(c.main_at.y()) + ": " + c.call);
+    main().setLeft(screen.left() + c.main_at.x());
+    main().setTop(screen.top() + c.main_at.y());
+    main().showForm();
+    test_app().processMessages();
+    const QRect main_frame = main().widget()->frameGeometry();
+    DialogSeen seen;
+    QTimer::singleShot(0, [&seen] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        static const QStringList dialogs = {"frmCheckList", "frmPrompt", "frmTextArea"};
+        if (!top->isVisible() || !dialogs.contains(top->objectName())) continue;
+        auto* label = top->findChild<QLabel*>("lblText");
+        seen.frame = top->frameGeometry();
+        seen.client_width = top->width();
+        seen.client_height = top->height();
+        seen.label = label->geometry();
+        seen.label_visible = label->isVisibleTo(top);
+        seen.text_width = label->fontMetrics().horizontalAdvance(label->text());
+        top->findChild<QAbstractButton*>("btnCancel")->click();
+      }
+    });
+    EXPECT_EQ(run("var c = new CheckListBox();\nc.items.add('first ring');\nprintln(" + c.call + ");"),
+              Lines{c.cancelled});
+    EXPECT_EQ(seen.client_width, c.client_width);
+    EXPECT_EQ(seen.client_height, c.client_height);
+    // The form places its frame by the size it allows for a frame; the one the platform draws
+    // may be a few pixels larger or smaller.
+    const int slack_x = kgui::kFormFrameWidth, slack_y = kgui::kFormFrameHeight;
+    EXPECT_TRUE(screen.adjusted(-slack_x, -slack_y, slack_x, slack_y).contains(seen.frame))
+        << seen.frame.x() << "," << seen.frame.y();
+    // Centred on the main window, as far as the screen lets it.
+    const QPoint middle = main_frame.center();
+    const int half_w = seen.frame.width() / 2, half_h = seen.frame.height() / 2;
+    const QPoint want(std::clamp(middle.x(), screen.left() + half_w, screen.right() - half_w),
+                      std::clamp(middle.y(), screen.top() + half_h, screen.bottom() - half_h));
+    EXPECT_LE(std::abs(seen.frame.center().x() - want.x()), slack_x) << seen.frame.center().x();
+    EXPECT_LE(std::abs(seen.frame.center().y() - want.y()), slack_y) << seen.frame.center().y();
+    EXPECT_TRUE(seen.label_visible);
+    EXPECT_GE(seen.label.width(), seen.text_width);
+    EXPECT_LE(seen.label.right(), seen.client_width);
   }
 }
 

@@ -1,8 +1,12 @@
 // A temporary folder for one test, removed with everything in it at the end.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace kestrin::test {
 
@@ -18,6 +22,27 @@ public:
 
 private:
   std::string path_;
+};
+
+// A pipe (made at `path`, removed with the object) that nobody writes. A reader still waiting on it after `seconds`
+// is let go by a writer that opens and closes it, so a reader that would wait for ever
+// fails its test on time instead of hanging it; waited() tells that it came to that.
+class IdlePipe {
+public:
+  explicit IdlePipe(std::string path, int seconds = 15);
+  ~IdlePipe();
+  IdlePipe(const IdlePipe&) = delete;
+  IdlePipe& operator=(const IdlePipe&) = delete;
+  const std::string& path() const { return path_; }
+  bool waited() const { return waited_.load(); }
+
+private:
+  std::string path_;
+  std::atomic<bool> waited_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::thread watch_;
 };
 
 // The Python interpreter that sees Debian's packages (fabio, pyFAI, PIL).

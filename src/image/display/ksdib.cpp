@@ -23,7 +23,8 @@ namespace {
 // Pixel blocks of this size or more are refused as corrupt rather than allocated (so a row
 // stride always fits an Int32).
 constexpr uint64_t kMaxBitsBytes = uint64_t(1) << 31;
-// A file may end early (its missing rows read as zero), but not by more than this.
+// Rows that a header places this far beyond the end of its file mean a corrupt header
+// rather than a cut file.
 constexpr uint64_t kMaxMissingBytes = uint64_t(64) << 20;
 
 bool valid_bit_count(int32_t b) { return b == 1 || b == 4 || b == 8 || b == 24; }
@@ -376,11 +377,12 @@ ColorTable read_core_header(const ByteReader& r, BitmapInfoHeader& h) {
   return t;
 }
 
-// The pixel data: bfSize - bfOffBits bytes as declared, never beyond the file. Compressed
-// data has no row size to fall back on: with no usable size field it is biSizeImage
-// bytes, or the rest of the file. Uncompressed rows are always addressable: at least
-// stride x height bytes, zero-filled; rows far beyond what the file holds mean a corrupt
-// header, not a short file. The block is a mapping when `mapped`.
+// The pixel data: bfSize - bfOffBits bytes as declared, as far as the file holds them.
+// Compressed data has no row size to fall back on: with no usable size field it is
+// biSizeImage bytes, or the rest of the file. Uncompressed rows are stride x height bytes
+// whatever the size fields say. Data that the headers place beyond the end of the file
+// means a cut file, which is refused (rows far beyond it mean a corrupt header). The block
+// is a mapping when `mapped`.
 DibBits pixel_bytes(std::span<const uint8_t> bmp, const BitmapInfoHeader& h, uint32_t bfSize, uint32_t bfOffBits,
                     int32_t rows, bool mapped) {
   const uint64_t stored_stride = uint64_t(((uint64_t(h.biBitCount) * uint64_t(h.biWidth) + 31) / 32) * 4);
@@ -389,16 +391,18 @@ DibBits pixel_bytes(std::span<const uint8_t> bmp, const BitmapInfoHeader& h, uin
   const size_t available = bfOffBits < bmp.size() ? bmp.size() - bfOffBits : 0;
   size_t declared = bfSize > bfOffBits ? size_t(bfSize - bfOffBits) : 0;
   if (!uncompressed && declared == 0) declared = h.biSizeImage ? size_t(h.biSizeImage) : available;
-  const size_t taken = std::min(declared, available);
+  size_t size = std::min(declared, available);
   // 16- and 32-bit pixels are expanded as plain rows whatever the compression field says.
-  const bool plain_rows = uncompressed || h.biBitCount == 16 || h.biBitCount == 32;
-  size_t size = taken;
-  if (plain_rows && taken < stored_stride * uint64_t(rows)) {
-    if (stored_stride * uint64_t(rows) - taken > kMaxMissingBytes) bad_dib("Invalid Width or Height");
-    size = size_t(stored_stride * uint64_t(rows));
+  if (uncompressed || h.biBitCount == 16 || h.biBitCount == 32) {
+    const size_t row_bytes = size_t(stored_stride * uint64_t(rows));
+    if (row_bytes > available && row_bytes - available > kMaxMissingBytes) bad_dib("Invalid Width or Height");
+    if (row_bytes > available) bad_dib("Pixel Data is Cut Short");
+    size = std::max(size, row_bytes);
+  } else if (declared > available) {
+    bad_dib("Pixel Data is Cut Short");
   }
   DibBits data(size, mapped);
-  if (taken) std::memcpy(data.data(), bmp.data() + (bmp.size() - available), taken);
+  if (size) std::memcpy(data.data(), bmp.data() + (bmp.size() - available), size);
   return data;
 }
 

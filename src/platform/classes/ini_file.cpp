@@ -25,6 +25,14 @@ bool IsHeader(std::string_view trimmed) { return trimmed.size() >= 2 && trimmed.
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Text files hold no NUL; a UTF-16 file (with its mark, or of ASCII without) holds them or
+// begins with its mark.
+bool IsText(std::string_view text) {
+  return text.find('\0') == std::string_view::npos && !text.starts_with("\xFF\xFE") && !text.starts_with("\xFE\xFF");
+}
+
 }  // namespace
 
 TMemIniFile::TMemIniFile(std::string file_name, kestrin::TextCompare compare)
@@ -34,7 +42,7 @@ void TMemIniFile::Load() {
   struct stat st;
   if (::stat(file_name_.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return SetText("");
   std::string text, error;
-  if (!kestrin::read_file_bytes(file_name_, text, &error, kMaxIniFileBytes + 1)) throw EIniFileError(error);
+  if (!kestrin::read_regular_file(file_name_, text, &error, kMaxIniFileBytes + 1)) throw EIniFileError(error);
   if (text.size() > kMaxIniFileBytes) throw EIniFileError("INI file too large: " + file_name_);
   SetText(text);
 }
@@ -42,6 +50,9 @@ void TMemIniFile::Load() {
 void TMemIniFile::SetText(std::string_view text) {
   preamble_.clear();
   sections_.clear();
+  byte_order_mark_ = text.starts_with(kUtf8Mark);
+  if (byte_order_mark_) text.remove_prefix(kUtf8Mark.size());
+  text_ = IsText(text);
   for (const std::string& raw : kestrin::split_lines(text)) {
     const std::string_view t = Trim(raw);
     if (IsHeader(t)) {
@@ -60,7 +71,7 @@ void TMemIniFile::SetText(std::string_view text) {
 }
 
 std::string TMemIniFile::Text() const {
-  std::string out;
+  std::string out(byte_order_mark_ ? kUtf8Mark : "");
   auto put = [&out](const Line& l) {
     if (!l.raw.empty() || !l.entry) kestrin::put_line(out, l.raw);
     else kestrin::put_line(out, l.key + "=" + l.value);
@@ -146,6 +157,12 @@ void TMemIniFile::EraseSection(std::string_view section) {
   std::erase_if(sections_, [&](const Section& s) { return Same(s.name, n); });
 }
 
-bool TMemIniFile::UpdateFile(std::string* error) const { return kestrin::write_file_bytes(file_name_, Text(), error); }
+bool TMemIniFile::UpdateFile(std::string* error) const {
+  if (!text_) {
+    if (error) *error = "not a text file: " + file_name_;
+    return false;
+  }
+  return kestrin::write_file_bytes(file_name_, Text(), error);
+}
 
 }  // namespace kgui

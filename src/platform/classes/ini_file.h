@@ -31,7 +31,8 @@ public:
   // cannot be read, or is larger than kMaxIniFileBytes, raises EIniFileError.
   void Load();
 
-  // Replaces the contents by the lines of `text` (CR LF, LF or CR between them).
+  // Replaces the contents by the lines of `text` (CR LF, LF or CR between them). A UTF-8
+  // byte-order mark before the first line is no part of it; Text() puts it back.
   void SetText(std::string_view text);
   // The file's text: every line followed by CR LF.
   std::string Text() const;
@@ -53,7 +54,9 @@ public:
   // Removes every section of that name with its lines.
   void EraseSection(std::string_view section);
   // Writes the text to a file beside FileName() and renames it over the file; false (the
-  // old file untouched) with the reason in `error`.
+  // old file untouched) with the reason in `error`. A text that cannot be read as lines of
+  // bytes (one with a NUL, or a UTF-16 one) is never written back: its lines would be no
+  // lines of the file, and writing them would destroy it.
   bool UpdateFile(std::string* error = nullptr) const;
 
 private:
@@ -78,6 +81,8 @@ private:
   kestrin::TextCompare compare_;
   std::vector<Line> preamble_;  // lines before the first section
   std::vector<Section> sections_;
+  bool byte_order_mark_ = false;  // the text began with UTF-8's mark
+  bool text_ = true;              // the text can be read as lines
 };
 
 }  // namespace kgui

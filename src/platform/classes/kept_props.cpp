@@ -79,6 +79,15 @@ PropertyInfo keptNameProp(std::string name) {
   return p;
 }
 
+PropertyInfo keptEventProp(std::string name) {
+  PropertyInfo p;
+  p.name = std::move(name);
+  p.kind = PropKind::Method;
+  p.get = [](const TPersistent&) { return PropValue(int64_t{0}); };
+  p.set = [](TPersistent&, const PropValue&) {};
+  return p;
+}
+
 PropertyInfo writtenOnceSet(PropertyInfo p) {
   const std::string name = p.name;
   auto set = p.set;

@@ -40,6 +40,26 @@ const PropValue* keptValue(const TPersistent& o, std::string_view name);
 // The ordinal kept for the property, `unset` when none.
 int64_t keptOrdinal(const TPersistent& o, std::string_view name, int64_t unset);
 
+// An event the class publishes that Kestrin never raises (a docking event, a tree's custom
+// drawing): its binding line loads and is written back, and it reads as having no handler.
+PropertyInfo keptEventProp(std::string name);
+
+// A sub-object property whose object keeps all its values (a form's HorzScrollBar, a list
+// view's IconOptions), reached through the owner's getter; writing assigns its values.
+template <class T>
+PropertyInfo keptObjectProp(std::string name, const ClassInfo& (*info)(), TPersistent* (T::*get)() const) {
+  PropertyInfo p;
+  p.name = std::move(name);
+  p.kind = PropKind::Class;
+  p.class_type = info;
+  p.get = [get](const TPersistent& o) { return PropValue((static_cast<const T&>(o).*get)()); };
+  p.set = [get](TPersistent& o, const PropValue& v) {
+    auto* src = std::get_if<TPersistent*>(&v);
+    if (src && *src) (static_cast<T&>(o).*get)()->assign(**src);
+  };
+  return p;
+}
+
 // Drops what the object kept; the destructors of components and kept sub-objects call it.
 void forgetKeptValues(const TPersistent& o);
 

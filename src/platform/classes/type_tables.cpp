@@ -128,6 +128,8 @@ KGUI_ENUM(progressBarOrientationType, "TProgressBarOrientation", {"pbHorizontal"
 KGUI_ENUM(udOrientationType, "TUDOrientation", {"udHorizontal", "udVertical"})
 KGUI_ENUM(sortTypeType, "TSortType", {"stNone", "stData", "stText", "stBoth"})
 KGUI_ENUM(resizeStyleType, "TResizeStyle", {"rsNone", "rsLine", "rsUpdate", "rsPattern"})
+KGUI_ENUM(menuBreakType, "TMenuBreak", {"mbNone", "mbBreak", "mbBarBreak"})
+KGUI_ENUM(iconArrangementType, "TIconArrangement", {"iaTop", "iaLeft"})
 KGUI_ENUM(fontDialogOptionType, "TFontDialogOption",
           {"fdAnsiOnly", "fdTrueTypeOnly", "fdEffects", "fdFixedPitchOnly", "fdForceFontExist", "fdNoFaceSel",
            "fdNoOEMFonts", "fdNoSimulations", "fdNoSizeSel", "fdNoStyleSel", "fdNoVectorFonts", "fdShowHelp",

@@ -140,6 +140,8 @@ const EnumInfo& progressBarOrientationType();
 const EnumInfo& udOrientationType();
 const EnumInfo& sortTypeType();
 const EnumInfo& resizeStyleType();
+const EnumInfo& menuBreakType();
+const EnumInfo& iconArrangementType();  // a list view's IconOptions.Arrangement
 const EnumInfo& fontDialogOptionType();  // set "TFontDialogOptions"
 
 // TColor identifiers: the sixteen standard colours, clNone, clDefault and the system colours.

@@ -1,12 +1,19 @@
 // TAction: an action that mirrors its Caption, Enabled, Checked, Visible and Hint into
-// every linked client (menu items, controls, tool buttons).
+// every linked client (menu items, controls, tool buttons), and runs when its short cuts are
+// pressed in the window of the form that owns it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/gui/basic_action.h"
 
+class QAction;
+
 namespace kgui {
+
+class TStrings;
+class TStringList;
 
 // Asked before a linked control shows the action's hint: the text may change, and
 // can_show = false shows none.
@@ -15,6 +22,7 @@ using THintEvent = std::function<void(std::string& hint, bool& can_show)>;
 class TAction : public TBasicAction {
 public:
   explicit TAction(TComponent* owner);
+  ~TAction() override;
   static const ClassInfo& staticClassInfo();
   const ClassInfo& classInfo() const override { return staticClassInfo(); }
 
@@ -28,6 +36,12 @@ public:
   void setVisible(bool v);
   std::string hint() const { return hint_; }
   void setHint(const std::string& h);
+  // The platform's short-cut code (a virtual key with scShift, scCtrl and scAlt bits) and
+  // more short cuts as the platform writes them ("Ctrl+S", "Shift+F5"): pressed in the window
+  // of the form that owns the action, each executes it while it is enabled.
+  int shortCut() const { return short_cut_; }
+  void setShortCut(int short_cut);
+  TStrings* secondaryShortCuts() const;
   // The hint a linked control shows, after OnHint; false when it shows none.
   bool doHint(std::string& hint);
 
@@ -41,8 +55,12 @@ protected:
 
 private:
   void applyAll();
+  void applyShortCuts();
   std::string caption_, hint_;
   bool enabled_ = true, checked_ = false, visible_ = true;
+  int short_cut_ = 0;
+  std::unique_ptr<TStringList> secondary_;
+  std::unique_ptr<QAction> keys_;  // carries the short cuts on the form's window
 };
 
 }  // namespace kgui

@@ -50,6 +50,10 @@ PropertyInfo captionProp() {
   return p;
 }
 
+PropertyInfo actionProp() {
+  return refProp<TControl, TBasicAction>("Action", &TControl::action, &TControl::setAction);
+}
+
 namespace {
 
 // TabOrder: the place in the parent's focus chain, written to the widgets' tab order; the

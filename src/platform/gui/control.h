@@ -269,6 +269,8 @@ private:
 
 // The published Caption of the controls that show one.
 PropertyInfo captionProp();
+// The published Action of the controls that link one (a reference by name in descriptions).
+PropertyInfo actionProp();
 
 class TWinControl : public TControl {
 public:

@@ -25,6 +25,7 @@ const ClassInfo& TOpenDialog::staticClassInfo() {
        strProp<T>("Filter", &T::filter, &T::setFilter),
        ordProp<T, int>("FilterIndex", PropKind::Integer, &T::filterIndex, &T::setFilterIndex,
                        nullptr, 1),
+       keptProp("HelpContext", PropKind::Integer),  // kept only: the dialogs have no help
        strProp<T>("InitialDir", &T::initialDir, &T::setInitialDir),
        ordProp<T, uint32_t>("Options", PropKind::Set, &T::options, &T::setOptions,
                             &openOptionType(), setOf({ofHideReadOnly, ofEnableSizing})),
@@ -120,6 +121,7 @@ bool TFontDialog::execute() {
 const ClassInfo& TFontDialog::staticClassInfo() {
   static const ClassInfo info("TFontDialog", &TComponent::staticClassInfo(),
                               {classProp<TFontDialog, TFont>("Font", &TFontDialog::font),
+                               keptProp("HelpContext", PropKind::Integer),
                                // Kept only: the dialog offers every font and its effects.
                                keptProp("MaxFontSize", PropKind::Integer), keptProp("MinFontSize", PropKind::Integer),
                                keptProp("Options", PropKind::Set, &fontDialogOptionType(), nullptr,

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/qt_convert.h"
@@ -46,6 +47,7 @@ const ClassInfo& TFindDialog::staticClassInfo() {
   static const ClassInfo info(
       "TFindDialog", &TComponent::staticClassInfo(),
       {strProp<T>("FindText", &T::findText, &T::setFindText),
+       keptProp("HelpContext", PropKind::Integer),  // kept only: the dialogs have no help
        ordProp<T, uint32_t>("Options", PropKind::Set, &T::options, &T::setOptions, &findOptionType(), bit(frDown)),
        eventProp<T>("OnClose", &T::OnClose), eventProp<T>("OnFind", &T::OnFind), eventProp<T>("OnShow", &T::OnShow)});
   return info;

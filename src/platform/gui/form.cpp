@@ -60,19 +60,6 @@ const ClassInfo& controlScrollBarInfo() {
   return info;
 }
 
-PropertyInfo scrollBarProp(std::string name, TPersistent* (TForm::*get)() const) {
-  PropertyInfo p;
-  p.name = std::move(name);
-  p.kind = PropKind::Class;
-  p.class_type = &controlScrollBarInfo;
-  p.get = [get](const TPersistent& o) { return PropValue((static_cast<const TForm&>(o).*get)()); };
-  p.set = [get](TPersistent& o, const PropValue& v) {
-    auto* src = std::get_if<TPersistent*>(&v);
-    if (src && *src) (static_cast<TForm&>(o).*get)()->assign(**src);
-  };
-  return p;
-}
-
 // The window's opacity: AlphaBlendValue (0..255) while AlphaBlend is set.
 void applyAlphaBlend(TPersistent& o, int64_t) {
   auto& form = static_cast<TForm&>(o);
@@ -177,7 +164,8 @@ const ClassInfo& TForm::staticClassInfo() {
        keptProp("AutoSize", PropKind::Enumeration, &booleanType()),
        keptProp("DefaultMonitor", PropKind::Enumeration, &defaultMonitorType(), nullptr, PropValue(int64_t{3})),
        keptProp("HelpFile", PropKind::String, nullptr, nullptr, PropValue(std::string())),
-       scrollBarProp("HorzScrollBar", &T::horzScrollBar), scrollBarProp("VertScrollBar", &T::vertScrollBar),
+       keptObjectProp("HorzScrollBar", &controlScrollBarInfo, &T::horzScrollBar),
+       keptObjectProp("VertScrollBar", &controlScrollBarInfo, &T::vertScrollBar),
        // Settings that act: the form's key handlers see its controls' keys first (KeyPreview);
        // the window stays on top (FormStyle) or is translucent (AlphaBlend).
        keptProp("KeyPreview", PropKind::Enumeration, &booleanType()),
@@ -189,11 +177,12 @@ const ClassInfo& TForm::staticClassInfo() {
        eventProp<T>("OnClose", &T::OnClose), eventProp<T>("OnCloseQuery", &T::OnCloseQuery),
        eventProp<TControl>("OnConstrainedResize", &TControl::OnConstrainedResize),
        eventProp<T>("OnCreate", &T::OnCreate), eventProp<T>("OnDeactivate", &T::OnDeactivate),
-       eventProp<T>("OnDestroy", &T::OnDestroy), eventProp<T>("OnHelp", &T::OnHelp),
+       eventProp<T>("OnDestroy", &T::OnDestroy), keptEventProp("OnEndDock"), keptEventProp("OnGetSiteInfo"),
+       eventProp<T>("OnHelp", &T::OnHelp),
        eventProp<T>("OnHide", &T::OnHide), eventProp<TControl>("OnMouseWheel", &TControl::OnMouseWheel),
        eventProp<TControl>("OnMouseWheelDown", &TControl::OnMouseWheelDown),
        eventProp<TControl>("OnMouseWheelUp", &TControl::OnMouseWheelUp), eventProp<T>("OnPaint", &T::OnPaint),
-       eventProp<T>("OnShow", &T::OnShow)});
+       eventProp<T>("OnShow", &T::OnShow), keptEventProp("OnUnDock")});
   return info;
 }
 
@@ -310,9 +299,31 @@ void TForm::applyColor() {
   client_->setAutoFillBackground(true);
 }
 
-// Position: a centred form goes to the middle of the screen (or of the main form) when it
-// is first shown; the others go where the application's placer puts them, or stay where
-// their bounds put them.
+namespace {
+
+// The form an owner-centred form centres on: its owner when that is a shown form, else the
+// main form when it is shown; nil when neither is.
+TForm* ownerFormToCentreOn(const TForm& form, TForm* main) {
+  auto shown = [&form](TForm* f) { return f && f != &form && f->widget() && f->widget()->isVisible() ? f : nullptr; };
+  if (TForm* owner = shown(dynamic_cast<TForm*>(form.owner()))) return owner;
+  return shown(main);
+}
+
+// The top-left corner that puts a window of `size` in the middle of `area`, moved onto
+// `screen` where the middle would take it past an edge.
+QPoint centredOn(const QRect& area, QSize size, const QRect& screen) {
+  QPoint at(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+  if (screen.isEmpty()) return at;
+  at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - size.width())));
+  at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - size.height())));
+  return at;
+}
+
+}  // namespace
+
+// Position: a centred form goes to the middle of the screen, of the main form or of its
+// owner form (on the screen) when it is first shown; the others go where the application's
+// placer puts them, or stay where their bounds put them.
 void TForm::placeOnFirstShow() {
   if (placed_) return;
   placed_ = true;
@@ -322,13 +333,19 @@ void TForm::placeOnFirstShow() {
   const int64_t value = at ? *at : int64_t{poDesigned};
   TApplication* app = TApplication::instance();
   TForm* main = app ? app->mainForm() : nullptr;
-  QRect area;
-  if (value == poMainFormCenter && main && main != this && main->widget()) area = main->widget()->frameGeometry();
-  else if (value == poScreenCenter || value == poDesktopCenter || value == poMainFormCenter || value == poOwnerFormCenter)
-    if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+  TForm* around = value == poOwnerFormCenter ? ownerFormToCentreOn(*this, main) : nullptr;
+  if (value == poMainFormCenter && main && main != this && main->widget()) around = main;
+  QRect area, screen;
+  if (around) {
+    area = around->widget()->frameGeometry();
+    if (QScreen* s = around->widget()->screen()) screen = s->availableGeometry();
+  } else if (value == poScreenCenter || value == poDesktopCenter || value == poMainFormCenter || value == poOwnerFormCenter) {
+    if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
+  }
   if (value == poDesigned && app && app->formPlacer()) app->formPlacer()(*this);
   if (area.isEmpty()) return;
-  setBounds(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2, width(), height());
+  const QPoint corner = centredOn(area, QSize(width(), height()), screen);
+  setBounds(corner.x(), corner.y(), width(), height());
 }
 
 void TForm::setVisible(bool visible) {

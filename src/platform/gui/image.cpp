@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/classes/kept_props.h"
 #include "platform/classes/property_builders.h"
 #include "platform/gui/guard.h"
 
@@ -40,7 +41,7 @@ const ClassInfo& TImage::staticClassInfo() {
        boolProp<T>("Proportional", &T::proportional, &T::setProportional, false),
        boolProp<T>("Stretch", &T::stretch, &T::setStretch, false),
        boolProp<T>("Transparent", &T::transparent, &T::setTransparent, false),
-       eventProp<T>("OnProgress", &T::OnProgress)});
+       eventProp<T>("OnProgress", &T::OnProgress), keptEventProp("OnEndDock")});
   return info;
 }
 

@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -72,15 +73,32 @@ bool keptSorted(const TPersistent& o) { return keptOrdinal(o, "Sorted", 0) != 0;
 
 namespace {
 
-// A combo box that tells its control before its list opens.
+// A combo box that tells its control before its list opens and when the user changes the
+// text of its edit part.
 class ComboWidget : public QComboBox {
 public:
   std::function<void()> before_popup;
+  std::function<void()> typed;
   void showPopup() override {
     if (before_popup) before_popup();
     QComboBox::showPopup();
   }
+  // Listens to the edit part the combo box has now (a change of style makes a new one);
+  // textEdited is the user's change only, never one made by code.
+  void watchEditPart() {
+    QLineEdit* edit = lineEdit();
+    if (!edit || edit == watched_) return;
+    watched_ = edit;
+    QObject::connect(edit, &QLineEdit::textEdited, this, [this] {
+      if (typed) typed();
+    });
+  }
+
+private:
+  QPointer<QLineEdit> watched_;
 };
+
+ComboWidget* comboWidget(const TComboBox& c) { return static_cast<ComboWidget*>(c.widget()); }
 
 }  // namespace
 
@@ -105,25 +123,31 @@ const ClassInfo& TComboBox::staticClassInfo() {
                     if (sorted) static_cast<T&>(o).sortItems();
                   }),
        strProp<T>("Text", &T::text, &T::setText),
+       // Kept only: the edit completes typed text from the items as Qt's combo boxes do.
+       keptProp("AutoComplete", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
        eventProp<T>("OnChange", &T::OnChange),
-       eventProp<T>("OnDropDown", &T::OnDropDown)});
+       eventProp<T>("OnDropDown", &T::OnDropDown), keptEventProp("OnEndDock")});
   return info;
 }
 
 TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, new ComboWidget()) {
-  auto* cb = static_cast<QComboBox*>(widget());
-  static_cast<ComboWidget*>(cb)->before_popup = [this] { fire(OnDropDown, this); };
+  ComboWidget* cb = comboWidget(*this);
+  cb->before_popup = [this] { fire(OnDropDown, this); };
+  // The user's typing changes the text, as choosing an item does.
+  cb->typed = [this] { fire(OnChange, this); };
   items_ = std::make_unique<TCallbackStrings>(
       "TComboBoxStrings",
       TCallbackStrings::Ops{[cb] { return cb->count(); },
                             [cb](int i) { return ss(cb->itemText(i)); },
                             [cb](int i, const std::string& s) { cb->setItemText(i, qs(s)); },
-                            [cb](int i, const std::string& s) { cb->insertItem(i, qs(s)); },
+                            [this](int i, const std::string& s) { insertItem(i, s); },
                             [cb](int i) { cb->removeItem(i); }, [cb] { cb->clear(); },
                             [this, cb](const std::string& s) {
                               if (!keptSorted(*this)) return cb->count();
                               return sortedIndex(cb->count(), [cb](int i) { return ss(cb->itemText(i)); }, s);
                             }});
+  // Return in the edit part adds no item: only code changes the items.
+  cb->setInsertPolicy(QComboBox::NoInsert);
   // activated is the user's choice only; code changes of the index stay silent.
   QObject::connect(cb, &QComboBox::activated, [this] { fire(OnChange, this); });
   setColor(clWindow);
@@ -133,6 +157,19 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, new ComboWidget()) 
 }
 
 int TComboBox::itemIndex() const { return static_cast<QComboBox*>(widget())->currentIndex(); }
+
+// A new item changes neither the choice nor the text: a combo box with no item chosen keeps
+// none (QComboBox would choose the first item of an empty list) and its edit part keeps
+// what it shows.
+void TComboBox::insertItem(int index, const std::string& s) {
+  auto* cb = static_cast<QComboBox*>(widget());
+  const bool none = cb->currentIndex() < 0;
+  const QString text = cb->currentText();
+  cb->insertItem(index, qs(s));
+  if (!none || cb->currentIndex() < 0) return;
+  cb->setCurrentIndex(-1);
+  if (cb->isEditable()) cb->setEditText(text);
+}
 
 void TComboBox::setItemIndex(int index) {
   if (loading()) {
@@ -192,6 +229,7 @@ std::string TComboBox::text() const { return ss(static_cast<QComboBox*>(widget()
 void TComboBox::setStyle(int style) {
   style_ = style;
   static_cast<QComboBox*>(widget())->setEditable(style == csDropDown || style == csSimple);
+  comboWidget(*this)->watchEditPart();
   setCharCase(char_case_);  // a new edit part takes the case and the length limit too
   applyEditLimits();
 }
@@ -241,7 +279,8 @@ const ClassInfo& TListBox::staticClassInfo() {
                   [](TPersistent& o, int64_t sorted) {
                     if (sorted) static_cast<T&>(o).sortItems();
                   }),
-       keptProp("Style", PropKind::Enumeration, &listBoxStyleType()), keptProp("TabWidth", PropKind::Integer)});
+       keptProp("Style", PropKind::Enumeration, &listBoxStyleType()), keptProp("TabWidth", PropKind::Integer),
+       keptEventProp("OnEndDock")});
   return info;
 }
 
@@ -351,6 +390,8 @@ const ClassInfo& TCheckListBox::staticClassInfo() {
   using T = TCheckListBox;
   static const ClassInfo info("TCheckListBox", &TListBox::staticClassInfo(),
                               {boolProp<T>("AllowGrayed", &T::allowGrayed, &T::setAllowGrayed, false),
+                               keptProp("Flat", PropKind::Enumeration, &booleanType(), nullptr,
+                                        PropValue(int64_t{1})),
                                eventProp<T>("OnClickCheck", &T::OnClickCheck)});
   return info;
 }
@@ -573,7 +614,7 @@ const ClassInfo& TMemo::staticClassInfo() {
        actingProp(keptProp("WantTabs", PropKind::Enumeration, &booleanType()),
                   [](TPersistent& o, int64_t want) { memoWidget(o)->setTabChangesFocus(want == 0); }),
        boolProp<T>("WordWrap", &T::wordWrap, &T::setWordWrap, true),
-       eventProp<T>("OnChange", &T::OnChange)});
+       eventProp<T>("OnChange", &T::OnChange), keptEventProp("OnEndDock")});
   return info;
 }
 
@@ -777,7 +818,7 @@ const ClassInfo& TProgressBar::staticClassInfo() {
                     static_cast<QProgressBar*>(static_cast<T&>(o).widget())
                         ->setOrientation(v == pbVertical ? Qt::Vertical : Qt::Horizontal);
                   }),
-       keptProp("Smooth", PropKind::Enumeration, &booleanType())});
+       keptProp("Smooth", PropKind::Enumeration, &booleanType()), keptEventProp("OnEndDock")});
   return info;
 }
 
@@ -844,6 +885,11 @@ const ClassInfo& TSpinEdit::staticClassInfo() {
        ordProp<T, int>("MaxValue", PropKind::Integer, &T::maxValue, &T::setMaxValue, nullptr, 0),
        ordProp<T, int>("MinValue", PropKind::Integer, &T::minValue, &T::setMinValue, nullptr, 0),
        ordProp<T, int>("Value", PropKind::Integer, &T::value, &T::setValue, nullptr, 0),
+       // EditorEnabled = False: the value changes by the arrows only, never by typing.
+       actingProp(keptProp("EditorEnabled", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
+                  [](TPersistent& o, int64_t enabled) {
+                    if (auto* edit = static_cast<T&>(o).widget()->findChild<QLineEdit*>()) edit->setReadOnly(!enabled);
+                  }),
        eventProp<T>("OnChange", &T::OnChange)});
   return info;
 }

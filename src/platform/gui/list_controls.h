@@ -11,7 +11,8 @@
 namespace kgui {
 
 // A combo box (the program's are drop-down lists). Setting ItemIndex in code runs no handler (-1 shows nothing chosen);
-// OnChange runs when the user picks an item.
+// OnChange runs when the user picks an item or types into the edit part. Adding items
+// leaves the choice and the text as they were.
 class TComboBox : public TWinControl {
 public:
   explicit TComboBox(TComponent* owner);
@@ -46,6 +47,7 @@ protected:
   void applyColor() override;
 
 private:
+  void insertItem(int index, const std::string& s);
   std::unique_ptr<TCallbackStrings> items_;
   int style_ = csDropDown;
 

@@ -97,11 +97,37 @@ bool startsWithText(std::string_view text, std::string_view prefix) {
 
 // ---- TListView ----
 
+namespace {
+
+// A list view's IconOptions: how the icon views would place their items, kept and written
+// back (the icon views lay their items out in rows themselves).
+const ClassInfo& iconOptionsInfo() {
+  static const ClassInfo info(
+      "TIconOptions", &TPersistent::staticClassInfo(),
+      {keptProp("Arrangement", PropKind::Enumeration, &iconArrangementType()),
+       keptProp("AutoArrange", PropKind::Enumeration, &booleanType()),
+       keptProp("WrapText", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1}))});
+  return info;
+}
+
+}  // namespace
+
 const ClassInfo& TListView::staticClassInfo() {
   using T = TListView;
   static const ClassInfo info(
       "TListView", &TWinControl::staticClassInfo(),
       {boolProp<T>("Checkboxes", &T::checkboxes, &T::setCheckboxes, false),
+       // ColumnClick = False: the column headers are no buttons and OnColumnClick stays quiet.
+       actingProp(keptProp("ColumnClick", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
+                  [](TPersistent& o, int64_t click) {
+                    static_cast<T&>(o).tree_->header()->setSectionsClickable(click != 0);
+                  }),
+       // Kept only: the selection shows the same with and without the focus, rows are not
+       // lit under the mouse, and the scroll bars are the style's.
+       keptProp("FlatScrollBars", PropKind::Enumeration, &booleanType()),
+       keptProp("HideSelection", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
+       keptProp("HotTrack", PropKind::Enumeration, &booleanType()),
+       keptObjectProp("IconOptions", &iconOptionsInfo, &T::iconOptions),
        [] {
          auto p = classProp<T, TListColumns>("Columns", &T::columns);
          p.item_type = &TListColumn::staticClassInfo;
@@ -134,7 +160,7 @@ const ClassInfo& TListView::staticClassInfo() {
        eventProp<T>("OnDataStateChange", &T::OnDataStateChange),
        eventProp<T>("OnDeletion", &T::OnDeletion), eventProp<T>("OnDrawItem", &T::OnDrawItem),
        eventProp<T>("OnEdited", &T::OnEdited), eventProp<T>("OnEditing", &T::OnEditing),
-       eventProp<T>("OnGetImageIndex", &T::OnGetImageIndex),
+       keptEventProp("OnEndDock"), eventProp<T>("OnGetImageIndex", &T::OnGetImageIndex),
        eventProp<T>("OnGetSubItemImage", &T::OnGetSubItemImage), eventProp<T>("OnInfoTip", &T::OnInfoTip),
        eventProp<T>("OnInsert", &T::OnInsert),
        eventProp<T>("OnSelectItem", &T::OnSelectItem)});
@@ -144,6 +170,7 @@ const ClassInfo& TListView::staticClassInfo() {
 TListView::TListView(TComponent* owner) : TWinControl(owner, new QWidget()) {
   items_ = std::make_unique<TListItems>(*this);
   columns_ = std::make_unique<TListColumns>(*this);
+  icon_options_ = std::make_unique<TKeptObject>(iconOptionsInfo());
   temp_ = std::make_unique<TListItem>(items_.get());
   tree_ = new QTreeView();
   list_ = new QListView();

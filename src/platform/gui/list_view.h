@@ -319,6 +319,8 @@ public:
   void setGridLines(bool g) { grid_lines_ = g; }
   bool ownerDraw() const { return owner_draw_; }
   void setOwnerDraw(bool o) { owner_draw_ = o; }
+  // The designer's IconOptions (Arrangement, AutoArrange, WrapText), kept only.
+  TPersistent* iconOptions() const { return icon_options_.get(); }
 
   TListItem* selected() const;  // the first selected item
   void setSelected(TListItem* item);  // nil clears the selection
@@ -422,6 +424,7 @@ private:
 
   std::unique_ptr<TListItems> items_;
   std::unique_ptr<TListColumns> columns_;
+  std::unique_ptr<TPersistent> icon_options_;
   ListViewModel* model_ = nullptr;
   QItemSelectionModel* selection_ = nullptr;
   QTreeView* tree_ = nullptr;

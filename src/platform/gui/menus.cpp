@@ -25,12 +25,19 @@ const EnumInfo& findItemKindType() {
 const ClassInfo& TMenuItem::staticClassInfo() {
   using T = TMenuItem;
   static const ClassInfo info("TMenuItem", &TComponent::staticClassInfo(),
-                              {strProp<T>("Caption", &T::caption, &T::setCaption),
+                              {refProp<T, TBasicAction>("Action", &T::linkedAction, &T::setLinkedAction),
+                               boolProp<T>("AutoCheck", &T::autoCheck, &T::setAutoCheck, false),
+                               // Kept only: a menu shows in one column, and without images.
+                               keptProp("Break", PropKind::Enumeration, &menuBreakType()),
+                               strProp<T>("Caption", &T::caption, &T::setCaption),
                                boolProp<T>("Checked", &T::checked, &T::setChecked, false),
+                               boolProp<T>("Default", &T::isDefault, &T::setDefault, false),
                                boolProp<T>("Enabled", &T::enabled, &T::setEnabled, true),
                                ordProp<T, int>("GroupIndex", PropKind::Integer, &T::groupIndex, &T::setGroupIndex, nullptr, 0),
                                ordProp<T, int>("HelpContext", PropKind::Integer, &T::helpContext, &T::setHelpContext, nullptr, 0),
                                strProp<T>("Hint", &T::hint, &T::setHint),
+                               keptProp("ImageIndex", PropKind::Integer, nullptr, nullptr, PropValue(int64_t{-1})),
+                               boolProp<T>("RadioItem", &T::radioItem, &T::setRadioItem, false),
                                ordProp<T, int>("ShortCut", PropKind::Integer, &T::shortCut, &T::setShortCut, nullptr, 0),
                                boolProp<T>("Visible", &T::visible, &T::setVisible, true),
                                eventProp<T>("OnClick", &T::OnClick)});
@@ -38,7 +45,11 @@ const ClassInfo& TMenuItem::staticClassInfo() {
 }
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), action_(new QAction()) {
-  QObject::connect(action_, &QAction::triggered, [this] { click(); });
+  QObject::connect(action_, &QAction::triggered, [this] {
+    // Qt turned the check of a checkable action over; the item's Checked decides.
+    action_->setChecked(checked_);
+    click();
+  });
 }
 
 TMenuItem::~TMenuItem() {
@@ -62,6 +73,7 @@ uint32_t TMenuItem::command() const { return menuCommands().handleOf(this); }
 uint32_t TMenuItem::handle() const { return windowHandles().handleOf(this); }
 
 void TMenuItem::click() {
+  if (auto_check_) setChecked(radio_item_ || !checked_);
   if (OnClick) fire(OnClick, this);
   else if (linked_action_) linked_action_->execute();
 }
@@ -94,7 +106,34 @@ void TMenuItem::setChecked(bool checked) {
   checked_ = checked;
   action_->setCheckable(checked || action_->isCheckable());
   action_->setChecked(checked);
+  if (checked && radio_item_) turnSiblingsOff();
   changed(false);
+}
+
+void TMenuItem::setRadioItem(bool radio) {
+  radio_item_ = radio;
+  if (checked_ && radio_item_) turnSiblingsOff();
+  changed(false);
+}
+
+void TMenuItem::turnSiblingsOff() {
+  if (!parent_) return;
+  for (TMenuItem* item : std::vector<TMenuItem*>(parent_->items_))
+    if (item != this && item->radio_item_ && item->group_index_ == group_index_ && item->checked_)
+      item->setChecked(false);
+}
+
+void TMenuItem::setDefault(bool d) {
+  default_ = d;
+  if (parent_) parent_->showDefaultItem();
+  changed(false);
+}
+
+// The drop-down of the item shows its first default sub-item in bold.
+void TMenuItem::showDefaultItem() {
+  if (!submenu_) return;
+  auto it = std::find_if(items_.begin(), items_.end(), [](const TMenuItem* item) { return item->default_; });
+  submenu_->setDefaultAction(it == items_.end() ? nullptr : (*it)->action_);
 }
 
 void TMenuItem::setVisible(bool visible) {
@@ -111,6 +150,7 @@ void TMenuItem::setShortCut(int short_cut) {
 
 void TMenuItem::setGroupIndex(int index) {
   group_index_ = index;
+  if (checked_ && radio_item_) turnSiblingsOff();
   changed(false);
 }
 
@@ -178,6 +218,7 @@ void TMenuItem::rebuildMenu() {
   }
   submenu_->clear();
   for (TMenuItem* item : items_) submenu_->addAction(item->action_);
+  showDefaultItem();
 }
 
 void TMenuItem::changed(bool rebuild) {

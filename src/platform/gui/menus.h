@@ -49,6 +49,16 @@ public:
   std::string hint() const { return hint_; }
   void setHint(const std::string& hint);
   bool isLine() const { return caption_ == "-"; }
+  // A radio item that gets checked unchecks the radio items of its GroupIndex among its
+  // siblings.
+  bool radioItem() const { return radio_item_; }
+  void setRadioItem(bool radio);
+  // A click checks the item (a radio item) or turns its check over before OnClick runs.
+  bool autoCheck() const { return auto_check_; }
+  void setAutoCheck(bool auto_check) { auto_check_ = auto_check; }
+  // The default item of a drop-down or popup menu shows in bold (the first one that is).
+  bool isDefault() const { return default_; }
+  void setDefault(bool d);
 
   // Sub-items: add appends and insert puts at index (the item keeps its owner), remove
   // detaches.
@@ -104,6 +114,8 @@ private:
   // A property of this item changed (rebuild false) or its sub-items did (rebuild true):
   // the menu that holds the tree hears of it.
   void changed(bool rebuild);
+  void turnSiblingsOff();
+  void showDefaultItem();
   TMenuItem* newLine();
   QAction* action_;
   TBasicAction* linked_action_ = nullptr;
@@ -112,6 +124,7 @@ private:
   std::vector<TMenuItem*> items_;
   std::string caption_, hint_;
   bool enabled_ = true, checked_ = false, visible_ = true;
+  bool radio_item_ = false, auto_check_ = false, default_ = false;
   int short_cut_ = 0, help_context_ = 0, group_index_ = 0;
   friend class TMenu;
   friend class TMainMenu;

@@ -109,7 +109,7 @@ const ClassInfo& TStatusBar::staticClassInfo() {
   using T = TStatusBar;
   static const ClassInfo info(
       "TStatusBar", &TWinControl::staticClassInfo(),
-      {[] {
+      {actionProp(), [] {
          auto p = classProp<T, TStatusPanels>("Panels", &T::panels);
          p.item_type = &TStatusPanel::staticClassInfo;
          return p;
@@ -118,7 +118,8 @@ const ClassInfo& TStatusBar::staticClassInfo() {
        boolProp<T>("SimplePanel", &T::simplePanel, &T::setSimplePanel, false),
        strProp<T>("SimpleText", &T::simpleText, &T::setSimpleText),
        keptProp("SizeGrip", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
-       eventProp<T>("OnDrawPanel", &T::OnDrawPanel), eventProp<T>("OnHint", &T::OnHint)});
+       eventProp<T>("OnDrawPanel", &T::OnDrawPanel), eventProp<T>("OnHint", &T::OnHint),
+       keptEventProp("OnEndDock")});
   return info;
 }
 

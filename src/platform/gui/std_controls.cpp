@@ -91,7 +91,8 @@ const ClassInfo& TPanel::staticClassInfo() {
        keptProp("FullRepaint", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
        keptProp("ParentBackground", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
        eventProp<TControl>("OnCanResize", &TControl::OnCanResize),
-       eventProp<TControl>("OnConstrainedResize", &TControl::OnConstrainedResize)});
+       eventProp<TControl>("OnConstrainedResize", &TControl::OnConstrainedResize), keptEventProp("OnEndDock"),
+       keptEventProp("OnGetSiteInfo"), keptEventProp("OnUnDock")});
   return info;
 }
 
@@ -149,7 +150,9 @@ bool TPanel::handleEvent(QObject* target, QEvent* event) {
 // ---- TGroupBox ----
 
 const ClassInfo& TGroupBox::staticClassInfo() {
-  static const ClassInfo info("TGroupBox", &TWinControl::staticClassInfo(), {captionProp()});
+  static const ClassInfo info("TGroupBox", &TWinControl::staticClassInfo(),
+                              {captionProp(), keptEventProp("OnEndDock"), keptEventProp("OnGetSiteInfo"),
+                               keptEventProp("OnUnDock")});
   return info;
 }
 
@@ -186,7 +189,7 @@ const ClassInfo& TLabel::staticClassInfo() {
                     label.setCaption(label.caption());
                   }),
        keptProp("Transparent", PropKind::Enumeration, &booleanType()),
-       boolProp<T>("WordWrap", &T::wordWrap, &T::setWordWrap, false)});
+       boolProp<T>("WordWrap", &T::wordWrap, &T::setWordWrap, false), keptEventProp("OnEndDock")});
   return info;
 }
 
@@ -255,7 +258,8 @@ const ClassInfo& TEdit::staticClassInfo() {
        ordProp<T, int>("PasswordChar", PropKind::Char, &T::passwordChar, &T::setPasswordChar,
                        nullptr, 0),
        boolProp<T>("ReadOnly", &T::readOnly, &T::setReadOnly, false),
-       strProp<T>("Text", &T::text, &T::setText), eventProp<T>("OnChange", &T::OnChange)});
+       strProp<T>("Text", &T::text, &T::setText), eventProp<T>("OnChange", &T::OnChange),
+       keptEventProp("OnEndDock")});
   return info;
 }
 
@@ -326,10 +330,12 @@ const ClassInfo& TButton::staticClassInfo() {
   using T = TButton;
   static const ClassInfo info(
       "TButton", &TWinControl::staticClassInfo(),
-      {boolProp<T>("Cancel", &T::cancel, &T::setCancel, false), captionProp(),
+      {actionProp(), boolProp<T>("Cancel", &T::cancel, &T::setCancel, false), captionProp(),
        boolProp<T>("Default", &T::isDefault, &T::setDefault, false),
        ordProp<T, int>("ModalResult", PropKind::Integer, &T::modalResult, &T::setModalResult,
-                       nullptr, 0)});
+                       nullptr, 0),
+       // Kept only: a push button's caption stays on one line.
+       keptProp("WordWrap", PropKind::Enumeration, &booleanType()), keptEventProp("OnEndDock")});
   return info;
 }
 
@@ -359,10 +365,11 @@ const ClassInfo& TCheckBox::staticClassInfo() {
   using T = TCheckBox;
   static const ClassInfo info(
       "TCheckBox", &TWinControl::staticClassInfo(),
-      {buttonAlignmentProp(), boolProp<T>("AllowGrayed", &T::allowGrayed, &T::setAllowGrayed, false), captionProp(),
-       boolProp<T>("Checked", &T::checked, &T::setChecked, false),
+      {actionProp(), buttonAlignmentProp(), boolProp<T>("AllowGrayed", &T::allowGrayed, &T::setAllowGrayed, false),
+       captionProp(), boolProp<T>("Checked", &T::checked, &T::setChecked, false),
        ordProp<T, int>("State", PropKind::Enumeration, &T::state, &T::setState,
-                       &checkBoxStateType(), cbUnchecked)});
+                       &checkBoxStateType(), cbUnchecked),
+       keptEventProp("OnEndDock")});
   return info;
 }
 
@@ -394,8 +401,9 @@ void TCheckBox::applyCaption() { static_cast<QCheckBox*>(widget())->setText(qs(c
 const ClassInfo& TRadioButton::staticClassInfo() {
   using T = TRadioButton;
   static const ClassInfo info("TRadioButton", &TWinControl::staticClassInfo(),
-                              {buttonAlignmentProp(), captionProp(),
-                               boolProp<T>("Checked", &T::checked, &T::setChecked, false)});
+                              {actionProp(), buttonAlignmentProp(), captionProp(),
+                               boolProp<T>("Checked", &T::checked, &T::setChecked, false),
+                               keptEventProp("OnEndDock")});
   return info;
 }
 
@@ -431,7 +439,7 @@ const ClassInfo& TRadioGroup::staticClassInfo() {
       {captionProp(),
        ordProp<T, int>("Columns", PropKind::Integer, &T::columns, &T::setColumns, nullptr, 1),
        ordProp<T, int>("ItemIndex", PropKind::Integer, &T::itemIndex, &T::setItemIndex, nullptr, -1),
-       classProp<T, TStrings>("Items", &T::items)});
+       classProp<T, TStrings>("Items", &T::items), keptEventProp("OnEndDock")});
   return info;
 }
 

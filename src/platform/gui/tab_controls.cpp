@@ -77,10 +77,15 @@ void TCustomTabControl::setTabPosition(int position) {
 
 std::vector<PropertyInfo> TCustomTabControl::tabRowProps() {
   using T = TCustomTabControl;
-  return {keptProp("MultiLine", PropKind::Enumeration, &booleanType()),
+  return {keptProp("HotTrack", PropKind::Enumeration, &booleanType()),
+          keptProp("MultiLine", PropKind::Enumeration, &booleanType()),
           keptProp("Style", PropKind::Enumeration, &tabStyleType()),
           ordProp<T, int>("TabPosition", PropKind::Enumeration, &T::tabPosition, &T::setTabPosition,
-                          &tabPositionType(), tpTop)};
+                          &tabPositionType(), tpTop),
+          keptProp("TabWidth", PropKind::Integer),
+          keptEventProp("OnEndDock"),
+          keptEventProp("OnGetSiteInfo"),
+          keptEventProp("OnUnDock")};
 }
 
 void TCustomTabControl::applyFont() {
@@ -240,6 +245,7 @@ const ClassInfo& TTabSheet::staticClassInfo() {
                   [](TPersistent& o, int64_t) {
                     if (TPageControl* pc = static_cast<T&>(o).pageControl()) pc->updateTabImages();
                   }),
+       keptProp("Highlighted", PropKind::Enumeration, &booleanType()),
        ordProp<T, int>("PageIndex", PropKind::Integer, &T::pageIndex, &T::setPageIndex),
        boolProp<T>("TabVisible", &T::tabVisible, &T::setTabVisible, true), eventProp<T>("OnHide", &T::OnHide),
        eventProp<T>("OnShow", &T::OnShow)});
@@ -338,10 +344,19 @@ void TPageControl::setTabIndex(int index) {
     if (page->tabIndex() == index) setActivePage(page);
 }
 
+// The pages take the client area again: a description's bounds of a page, read after the
+// page joined the control, do not stand (a form never shown would save other bounds than
+// the same form read back).
 void TPageControl::loaded() {
   TCustomTabControl::loaded();
   if (pending_tab_index_) setTabIndex(*pending_tab_index_);
   pending_tab_index_.reset();
+  placePages();
+}
+
+void TPageControl::placePages() {
+  const TRect r = displayRect();
+  for (TTabSheet* p : pages_) p->setBounds(r.left, r.top, r.width(), r.height());
 }
 
 void TPageControl::setActivePage(TTabSheet* page) {
@@ -413,11 +428,8 @@ void TPageControl::updateTabs() {
   }
   syncing_ = false;
   setCurrentTab(active_ ? active_->tabIndex() : -1);
-  const TRect r = displayRect();
-  for (TTabSheet* p : pages_) {
-    p->setBounds(r.left, r.top, r.width(), r.height());
-    p->setVisible(p == active_);
-  }
+  placePages();
+  for (TTabSheet* p : pages_) p->setVisible(p == active_);
   if (rebuilt) updateTabImages();
 }
 
@@ -430,10 +442,7 @@ bool TPageControl::handleEvent(QObject* target, QEvent* event) {
     }
   }
   const bool handled = TCustomTabControl::handleEvent(target, event);
-  if (target == widget() && event->type() == QEvent::Resize) {
-    const TRect r = displayRect();
-    for (TTabSheet* p : pages_) p->setBounds(r.left, r.top, r.width(), r.height());
-  }
+  if (target == widget() && event->type() == QEvent::Resize) placePages();
   return handled;
 }
 

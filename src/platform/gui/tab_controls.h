@@ -68,7 +68,8 @@ protected:
   bool handleEvent(QObject* target, QEvent* event) override;
   void applyFont() override;
 
-  // The designer's settings of the tab row, to the class tables of both controls.
+  // The designer's settings of the tab row and the docking events, to the class tables of
+  // both controls.
   static std::vector<PropertyInfo> tabRowProps();
 
 private:
@@ -158,6 +159,8 @@ private:
   void movePage(TTabSheet* page, int index);
   // Builds the tab row from the pages and shows the active page only.
   void updateTabs();
+  // Every page on the client area below (or beside) the tab row.
+  void placePages();
   std::vector<TTabSheet*> pages_;
   std::vector<TTabSheet*> tab_pages_;  // the pages whose tabs the row shows, in its order
   TTabSheet* active_ = nullptr;

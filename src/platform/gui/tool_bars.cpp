@@ -137,7 +137,7 @@ const ClassInfo& TToolButton::staticClassInfo() {
   using T = TToolButton;
   static const ClassInfo info(
       "TToolButton", &TControl::staticClassInfo(),
-      {boolProp<T>("AllowAllUp", &T::allowAllUp, &T::setAllowAllUp, false), captionProp(),
+      {actionProp(), boolProp<T>("AllowAllUp", &T::allowAllUp, &T::setAllowAllUp, false), captionProp(),
        boolProp<T>("Down", &T::down, &T::setDown, false),
        [] {
          PropertyInfo p;
@@ -158,8 +158,10 @@ const ClassInfo& TToolButton::staticClassInfo() {
        ordProp<T, int>("ImageIndex", PropKind::Integer, &T::imageIndex, &T::setImageIndex, nullptr, -1),
        boolProp<T>("Indeterminate", &T::indeterminate, &T::setIndeterminate, false),
        boolProp<T>("Marked", &T::marked, &T::setMarked, false),
+       // The menu item the designer linked, kept by name only: the button takes nothing from it.
+       keptNameProp("MenuItem"),
        ordProp<T, int>("Style", PropKind::Enumeration, &T::style, &T::setStyle, &toolButtonStyleType(), tbsButton),
-       boolProp<T>("Wrap", &T::wrap, &T::setWrap, false)});
+       boolProp<T>("Wrap", &T::wrap, &T::setWrap, false), keptEventProp("OnEndDock")});
   return info;
 }
 
@@ -286,8 +288,11 @@ const ClassInfo& TToolBar::staticClassInfo() {
        ordProp<T, int>("ButtonWidth", PropKind::Integer, &T::buttonWidth, &T::setButtonWidth, nullptr, 23),
        boolProp<T>("Flat", &T::flat, &T::setFlat, false),
        ordProp<T, int>("Indent", PropKind::Integer, &T::indent, &T::setIndent, nullptr, 0),
+       // Kept only: captions beside the images, and the bar has no images to show.
+       keptProp("List", PropKind::Enumeration, &booleanType()),
        boolProp<T>("ShowCaptions", &T::showCaptions, &T::setShowCaptions, false),
-       boolProp<T>("Wrapable", &T::wrapable, &T::setWrapable, true)});
+       boolProp<T>("Wrapable", &T::wrapable, &T::setWrapable, true), keptEventProp("OnEndDock"),
+       keptEventProp("OnGetSiteInfo"), keptEventProp("OnUnDock")});
   return info;
 }
 
@@ -497,7 +502,8 @@ const ClassInfo& TCoolBar::staticClassInfo() {
        }(),
        boolProp<T>("FixedOrder", &T::fixedOrder, &T::setFixedOrder, false),
        boolProp<T>("FixedSize", &T::fixedSize, &T::setFixedSize, false),
-       boolProp<T>("ShowText", &T::showText, &T::setShowText, true), eventProp<T>("OnChange", &T::OnChange)});
+       boolProp<T>("ShowText", &T::showText, &T::setShowText, true), eventProp<T>("OnChange", &T::OnChange),
+       keptEventProp("OnEndDock"), keptEventProp("OnGetSiteInfo"), keptEventProp("OnUnDock")});
   return info;
 }
 

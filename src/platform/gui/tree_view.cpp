@@ -30,7 +30,8 @@ const ClassInfo& TTreeView::staticClassInfo() {
   using T = TTreeView;
   static const ClassInfo info(
       "TTreeView", &TWinControl::staticClassInfo(),
-      {keptProp("HideSelection", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
+      {keptProp("AutoExpand", PropKind::Enumeration, &booleanType()),
+       keptProp("HideSelection", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
        ordProp<T, int>("Indent", PropKind::Integer, &T::indent, &T::setIndent, nullptr, 19),
        boolProp<T>("ReadOnly", &T::readOnly, &T::setReadOnly, false),
        // The selection's highlight spans the whole row, lines and buttons included.
@@ -40,16 +41,27 @@ const ClassInfo& TTreeView::staticClassInfo() {
                         row ? QStringLiteral("QTreeView { show-decoration-selected: 1; }") : QString());
                   }),
        boolProp<T>("ShowButtons", &T::showButtons, &T::setShowButtons, true),
+       // Kept only: the style draws no lines between the nodes.
+       keptProp("ShowLines", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
        // The lines and buttons of the top-level nodes.
        actingProp(keptProp("ShowRoot", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
                   [](TPersistent& o, int64_t show) {
                     static_cast<QTreeView*>(static_cast<T&>(o).widget())->setRootIsDecorated(show != 0);
                   }),
+       // stText and stBoth keep the nodes in text order (OnCompare's when assigned).
+       actingProp(keptProp("SortType", PropKind::Enumeration, &sortTypeType()),
+                  [](TPersistent& o, int64_t) {
+                    auto& view = static_cast<T&>(o);
+                    if (view.sortsByText()) view.alphaSort();
+                  }),
+       keptEventProp("OnAdvancedCustomDraw"), keptEventProp("OnAdvancedCustomDrawItem"),
        eventProp<T>("OnChange", &T::OnChange), eventProp<T>("OnChanging", &T::OnChanging),
        eventProp<T>("OnCollapsed", &T::OnCollapsed), eventProp<T>("OnCollapsing", &T::OnCollapsing),
-       eventProp<T>("OnCompare", &T::OnCompare), eventProp<T>("OnDeletion", &T::OnDeletion),
-       eventProp<T>("OnEdited", &T::OnEdited), eventProp<T>("OnEditing", &T::OnEditing),
-       eventProp<T>("OnExpanded", &T::OnExpanded), eventProp<T>("OnExpanding", &T::OnExpanding)});
+       eventProp<T>("OnCompare", &T::OnCompare), keptEventProp("OnCustomDraw"), keptEventProp("OnCustomDrawItem"),
+       eventProp<T>("OnDeletion", &T::OnDeletion), eventProp<T>("OnEdited", &T::OnEdited),
+       eventProp<T>("OnEditing", &T::OnEditing), keptEventProp("OnEndDock"),
+       eventProp<T>("OnExpanded", &T::OnExpanded), eventProp<T>("OnExpanding", &T::OnExpanding),
+       keptEventProp("OnGetImageIndex"), keptEventProp("OnGetSelectedIndex")});
   return info;
 }
 
@@ -153,6 +165,18 @@ void TTreeView::sortChildren(TTreeNode* parent) {
   sorting_ = false;
   model_->reordered(parent->children_, order);
   items_->orderChanged();
+}
+
+bool TTreeView::sortsByText() const {
+  const int64_t sort_type = keptOrdinal(*this, "SortType", stNone);
+  return sort_type == stText || sort_type == stBoth;
+}
+
+void TTreeView::keepSorted(TTreeNode* parent) {
+  if (!sortsByText() || sorting_ || closing_) return;
+  if (items_->update_count_ > 0) sort_due_ = true;
+  else if (parent) sortChildren(parent);
+  else alphaSort();
 }
 
 // Every node in tree order, taken before any handler runs.

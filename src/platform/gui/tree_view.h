@@ -278,6 +278,11 @@ private:
   void selectionMoved();
   bool allowSelect(TTreeNode* node);
   void sortChildren(TTreeNode* parent);
+  // A tree whose SortType is stText or stBoth keeps its nodes in text order: the children of
+  // parent (nil: the whole tree) are sorted again; inside an update block the whole tree is,
+  // once, at its end.
+  bool sortsByText() const;
+  void keepSorted(TTreeNode* parent);
   void nodeGone(TTreeNode* node);
   void runPendingChange();
   void reportChange();
@@ -290,6 +295,7 @@ private:
   bool read_only_ = false;
   bool syncing_expand_ = false;
   bool sorting_ = false;
+  bool sort_due_ = false;  // a sort waits for the end of the update block
   bool closing_ = false;
   bool change_pending_ = false;
   uint32_t reported_ = 0;  // the item id of the node the last OnChange named

@@ -2,6 +2,7 @@
 // deletion, and the node list that makes, attaches, detaches and frees them.
 #include <QAbstractItemView>
 #include <algorithm>
+#include <utility>
 
 #include "platform/classes/handles.h"
 #include "platform/classes/property_builders.h"
@@ -41,7 +42,9 @@ uint32_t TTreeNode::itemId() const {
 
 void TTreeNode::setText(const std::string& text) {
   text_ = text;
-  if (!deleting_) owner_.view_.model()->textChanged(this);
+  if (deleting_) return;
+  owner_.view_.model()->textChanged(this);
+  owner_.view_.keepSorted(parent_);
 }
 
 TTreeNode* TTreeNode::parent() const { return parent_ == &owner_.root_ ? nullptr : parent_; }
@@ -352,6 +355,7 @@ TTreeNode* TTreeNodes::attach(TTreeNode* parent, int row, const std::string& tex
     model.endInsertRows();
   }
   view_.runPendingChange();
+  view_.keepSorted(parent);
   return node;
 }
 
@@ -478,7 +482,9 @@ void TTreeNodes::beginUpdate() {
 
 void TTreeNodes::endUpdate() {
   if (update_count_ == 0) return;
-  if (--update_count_ == 0) view_.widget()->setUpdatesEnabled(true);
+  if (--update_count_ > 0) return;
+  view_.widget()->setUpdatesEnabled(true);
+  if (std::exchange(view_.sort_due_, false)) view_.keepSorted(nullptr);
 }
 
 void TTreeNodes::assignLines(const std::vector<TreeTextLine>& lines) {
@@ -516,6 +522,7 @@ void TTreeNodes::assignLines(const std::vector<TreeTextLine>& lines) {
   }
   for (TTreeNode* top : old) destroyBranch(top);
   view_.runPendingChange();
+  view_.keepSorted(nullptr);
 }
 
 std::vector<TreeTextLine> TTreeNodes::lines() const {

@@ -47,7 +47,10 @@ const ClassInfo& TUpDown::staticClassInfo() {
   using T = TUpDown;
   static const ClassInfo info(
       "TUpDown", &TWinControl::staticClassInfo(),
-      {[] {
+      {// Kept only: the associate's arrow keys move no position, and it shows the position
+       // without thousands separators.
+       keptProp("ArrowKeys", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
+       [] {
          PropertyInfo p;
          p.name = "Associate";
          p.kind = PropKind::Class;
@@ -68,6 +71,7 @@ const ClassInfo& TUpDown::staticClassInfo() {
        actingProp(keptProp("Orientation", PropKind::Enumeration, &udOrientationType(), nullptr,
                            PropValue(int64_t{udVertical})),
                   [](TPersistent& o, int64_t) { placeButtons(static_cast<T&>(o)); }),
+       keptProp("Thousands", PropKind::Enumeration, &booleanType(), nullptr, PropValue(int64_t{1})),
        boolProp<T>("Wrap", &T::wrap, &T::setWrap, false), eventProp<T>("OnChanging", &T::OnChanging),
        eventProp<T>("OnChangingEx", &T::OnChangingEx)});
   return info;

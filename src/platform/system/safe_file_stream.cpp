@@ -8,39 +8,42 @@
 #include <cerrno>
 #include <system_error>
 
+#include "base/text_file.h"
+
 namespace kestrin::platform {
 
 namespace {
-int AccessFlags(uint16_t mode) {
-  switch (mode & 3) {
-    case fmOpenRead: return O_RDONLY;
-    case fmOpenWrite: return O_WRONLY;
-    default: return O_RDWR;
+
+// A writer follows links as every other writer does (never a stranger's link planted in a
+// shared sticky folder) and opens without waiting: a pipe nobody reads fails at once
+// (ENXIO), as every other file that cannot be written does, instead of holding the program
+// for ever. A missing file is created first when the mode writes (bit 0).
+int OpenForWriting(const std::string& file_name, uint16_t mode) {
+  std::string target;
+  if (!kestrin::follow_links_for_writing(file_name, target)) return -1;
+  const int no_wait = (mode & 3) == fmOpenWrite ? O_NONBLOCK : 0;
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0 && (mode & 1)) {
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | no_wait, 0644);
+    if (fd >= 0) ::close(fd);
   }
+  int flags = ((mode & 3) == fmOpenWrite ? O_WRONLY : O_RDWR) | O_CLOEXEC | no_wait;
+  if (mode == fmCreate) flags |= O_TRUNC;
+  const int fd = ::open(target.c_str(), flags);
+  if (fd >= 0 && no_wait) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
+
 }  // namespace
 
 bool TSafeFileStream::Open(const std::string& file_name, uint16_t mode, bool raise_error) {
   Close(false);
   file_name_ = file_name;
   mode_ = mode;
-  // A writer opens without waiting: a pipe nobody reads fails at once (ENXIO), as every
-  // other file that cannot be written does, instead of holding the program forever.
-  const int no_wait = (mode & 3) == fmOpenWrite ? O_NONBLOCK : 0;
-  struct stat st;
-  if (::stat(file_name.c_str(), &st) != 0 && (mode & 1)) {
-    int fd = ::open(file_name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | no_wait, 0644);
-    if (fd >= 0) ::close(fd);
-  }
-  int flags = AccessFlags(mode) | O_CLOEXEC | no_wait;
-  if (mode == fmCreate) flags |= O_TRUNC;
-  handle_ = ::open(file_name.c_str(), flags);
-  if (handle_ >= 0 && no_wait) ::fcntl(handle_, F_SETFL, ::fcntl(handle_, F_GETFL) & ~O_NONBLOCK);
-  // A folder is no file, though a read-only open of it succeeds here.
-  if (handle_ >= 0 && ::fstat(handle_, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(handle_);
-    handle_ = -1;
-  }
+  // A reader takes regular files only: a pipe with no writer, a socket or a device could
+  // keep it waiting for ever.
+  if ((mode & 3) == fmOpenRead) handle_ = kestrin::open_regular_for_reading(file_name);
+  else handle_ = OpenForWriting(file_name, mode);
   if (handle_ < 0 && raise_error) throw EFOpenError(file_name);
   return handle_ >= 0;
 }

@@ -31,7 +31,9 @@ public:
   TSafeFileStream& operator=(const TSafeFileStream&) = delete;
   ~TSafeFileStream() { Close(false); }
 
-  // Opens `file_name`; a missing file is created first when the mode writes (bit 0).
+  // Opens `file_name`; a missing file is created first when the mode writes (bit 0). Read
+  // access opens regular files only (never waiting on a pipe); write access follows links
+  // by the protected-link rule of `kestrin::follow_links_for_writing`.
   // A failure raises EFOpenError when raise_error is set, else leaves the stream closed.
   bool Open(const std::string& file_name, uint16_t mode, bool raise_error);
   // Closes; with delete_if_empty a file of size 0 is deleted.

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/text_file.h"
+
 namespace kestrin::script {
 namespace {
 
@@ -83,7 +85,7 @@ void CalcStringCRC(uint16_t& crc16, uint32_t& crc32, std::string_view s) {
 bool CalcFileCRC(const std::string& file_name, uint16_t& crc16, uint32_t& crc32) {
   crc16 = kCrc16Start;
   crc32 = kCrc32Start;
-  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open_regular_for_reading(file_name);  // never a pipe that keeps it waiting
   if (fd < 0) return false;
   posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   std::vector<unsigned char> block(kCrcFileBlock);

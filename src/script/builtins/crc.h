@@ -33,7 +33,7 @@ void CalcStringCRC(uint16_t& crc16, uint32_t& crc32, std::string_view s);
 inline constexpr size_t kCrcFileBlock = 65535;
 
 // Both CRCs over the file's bytes, read in blocks of kCrcFileBlock. False when the file
-// cannot be opened or read; the outputs then hold the start values 0xFFFF and 0xFFFFFFFF.
+// cannot be opened or read, or is no regular file (a pipe could keep it waiting); the outputs then hold the start values 0xFFFF and 0xFFFFFFFF.
 bool CalcFileCRC(const std::string& file_name, uint16_t& crc16, uint32_t& crc32);
 
 }  // namespace kestrin::script

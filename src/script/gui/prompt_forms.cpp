@@ -1,10 +1,9 @@
-// TfrmPrompt and TfrmTextArea: fixed dialog frames with "MS UI Gothic" (the installed Japanese
-// Gothic font stands in for it), client areas of 492 x 73 and 492 x 275, and controls
-// anchored so that a wider dialog widens the text and keeps the buttons at the right edge.
+// TfrmPrompt, TfrmTextArea and TfrmCheckList: fixed dialog frames centred on their owner form,
+// with "MS UI Gothic" (the installed Japanese Gothic font stands in for it), client areas of
+// 492 x 73, 492 x 275 and 416 x 243, and controls anchored so that a wider dialog widens the
+// text and keeps the buttons at the right edge.
 #include "script/gui/prompt_forms.h"
 
-#include <QApplication>
-#include <QScreen>
 #include <QWidget>
 
 #include "platform/classes/type_tables.h"
@@ -17,8 +16,10 @@ namespace {
 
 using kgui::setOf;
 
-// The dialogs' font: "MS UI Gothic", Shift-JIS, 12 pixels high.
+// The dialogs' frame and font: centred on the owner form when shown, "MS UI Gothic",
+// Shift-JIS, 12 pixels high.
 void DialogFont(kgui::TForm& form) {
+  kgui::setProperty(form, "Position", kgui::PropValue(int64_t{kgui::poOwnerFormCenter}));
   form.font()->setName("MS UI Gothic");
   form.font()->setCharset(128);
   form.font()->setHeight(-12);
@@ -45,14 +46,6 @@ kgui::TButton* Button(kgui::TForm& form, const char* name, const char* caption, 
 }
 
 }  // namespace
-
-void CentreOnOwner(kgui::TForm& form) {
-  QRect area;
-  if (QWidget* owner = QApplication::activeWindow(); owner && owner != form.widget()) area = owner->frameGeometry();
-  else if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
-  form.setLeft(area.x() + (area.width() - form.width()) / 2);
-  form.setTop(area.y() + (area.height() - form.height()) / 2);
-}
 
 TfrmPrompt::TfrmPrompt(kgui::TComponent* owner) : TForm(owner) {
   setName("frmPrompt");
@@ -113,8 +106,9 @@ TfrmCheckList::TfrmCheckList(kgui::TComponent* owner) : TForm(owner) {
 }
 
 void TfrmCheckList::createControls() {
+  // As wide as its text, which it shows whole at any width of the dialog: anchored on the
+  // right as well, it would shrink with a narrow dialog until nothing of the text is left.
   lblText = Place<kgui::TLabel>(*this, "lblText", 12, 8, 305, 13);
-  lblText->setAnchors(setOf({kgui::akLeft, kgui::akTop, kgui::akRight}));
   lbCheck = Place<kgui::TCheckListBox>(*this, "lbCheck", 12, 28, 305, 203);
   lbCheck->setAnchors(setOf({kgui::akLeft, kgui::akTop, kgui::akRight, kgui::akBottom}));
   btnOK = Button(*this, "btnOK", "OK", 330, 28, kgui::mrOk);

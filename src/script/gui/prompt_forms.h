@@ -56,7 +56,4 @@ private:
   void createControls();
 };
 
-// Centres a dialog on the active window (the owner form), else on the screen.
-void CentreOnOwner(kgui::TForm& form);
-
 }  // namespace kestrin::script

@@ -67,7 +67,6 @@ void Size(kgui::TForm& form, int32_t width, int32_t height) {
 // Runs a dialog form modally; true when it ended with OK.
 bool RunModal(kgui::TForm& form, const std::string& caption) {
   form.setCaption(cp932_to_utf8(caption));
-  CentreOnOwner(form);
   return form.showModal() == kgui::mrOk;
 }
 

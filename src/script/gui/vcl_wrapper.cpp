@@ -44,6 +44,8 @@ public:
   std::string get(int index) const override { return utf8_to_cp932(target_.get(index)); }
   void put(int index, const std::string& s) override { target_.put(index, cp932_to_utf8(s)); }
   void insert(int index, const std::string& s) override { target_.insert(index, cp932_to_utf8(s)); }
+  // The native list chooses the place: a sorted one puts the line in its order.
+  int add(const std::string& s) override { return target_.add(cp932_to_utf8(s)); }
   void remove(int index) override { target_.remove(index); }
   void clear() override { target_.clear(); }
 

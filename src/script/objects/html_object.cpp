@@ -34,11 +34,12 @@ void PParse(TJObject& self, TJValueList& params, Value& result) {
   if (params.GetCount() > 0) ParserOf(self).Parse(ArgText(params, 0));
 }
 
-// parseFile(path): a file that is not there (or cannot be read) leaves the parser as it is.
+// parseFile(path): a file that is not there (or cannot be read, or is no regular file that
+// could be read without waiting) leaves the parser as it is.
 void PParseFile(TJObject& self, TJValueList& params, Value& result) {
   result = Value::Object(&self);
   std::string text;
-  if (params.GetCount() > 0 && read_file_bytes(ScriptPathToOs(ArgText(params, 0)), text)) ParserOf(self).Parse(text);
+  if (params.GetCount() > 0 && read_regular_file(ScriptPathToOs(ArgText(params, 0)), text)) ParserOf(self).Parse(text);
 }
 
 void PClear(TJObject& self, TJValueList&, Value& result) {

@@ -91,7 +91,7 @@ void SLoadFromFile(TJObject& self, TJValueList& params, Value& result) {
   if (params.GetCount() < 1) RaiseError(ScriptError::StringsLoad);
   Guarded(ScriptError::StringsLoad, "", [&] {
     std::string bytes;
-    if (!read_file_bytes(ScriptPathToOs(ArgText(params, 0)), bytes, nullptr, kMaxStringBytes + 1) ||
+    if (!read_regular_file(ScriptPathToOs(ArgText(params, 0)), bytes, nullptr, kMaxStringBytes + 1) ||
         bytes.size() > kMaxStringBytes)
       RaiseError(ScriptError::StringsLoad);
     list.setText(bytes);

@@ -195,12 +195,46 @@ TEST(KsDIB, CorruptFilesRaiseAndKeepThePreviousBitmap) {
 }
 
 TEST(KsDIB, SizeFieldTooSmallStillGivesWholeRows) {
-  auto bmp = make_bmp(4, 100, 8, 2, std::vector<uint8_t>(16, 3));  // 400 bytes needed, 16 present
-  put_u32le(&bmp[2], 0);                                              // bfSize 0
+  std::vector<uint8_t> rows(400);
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = uint8_t(i / 4);  // each row its number
+  auto bmp = make_bmp(4, 100, 8, 2, rows);
+  put_u32le(&bmp[2], 0);  // bfSize 0
   TKsDIB d;
   d.LoadFromBytes(bmp);
   EXPECT_GE(d.internal().bits.size(), size_t(400));
-  EXPECT_EQ(d.ScanLine(0)[0], 0);  // the top row lies past the data: zero
+  EXPECT_EQ(d.ScanLine(0)[0], 99);  // the top row, stored last, read from the file
+  EXPECT_EQ(d.ScanLine(99)[3], 0);
+}
+
+// A file that ends before the pixel data its headers promise is refused as a whole, by
+// every reader of it: nothing is read, and the bitmap keeps what it had.
+TEST(KsDIB, CutFilesAreRefusedAndKeepThePreviousBitmap) {
+  const auto whole = make_bmp(4, 100, 8, 2, std::vector<uint8_t>(400, 3));
+  auto size_field_zero = make_bmp(4, 100, 8, 2, std::vector<uint8_t>(16, 3));
+  put_u32le(&size_field_zero[2], 0);
+  const auto rle = make_bmp(4, 2, 8, 2, {4, 1, 0, 0, 4, 1, 0, 1}, 1);
+  const auto bitfields = make_bmp(2, 2, 16, 0, std::vector<uint8_t>(8, 0xFF), 3, {0x7C00, 0x03E0, 0x001F});
+  const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+      {"one byte short", std::vector<uint8_t>(whole.begin(), whole.end() - 1)},
+      {"half the rows", std::vector<uint8_t>(whole.begin(), whole.end() - 200)},
+      {"no size field, 16 of 400 bytes", size_field_zero},
+      {"run-length data cut", std::vector<uint8_t>(rle.begin(), rle.end() - 3)},
+      {"16-bit rows cut", std::vector<uint8_t>(bitfields.begin(), bitfields.end() - 2)},
+  };
+  for (const auto& [name, bytes] : cases) {
+    TKsDIB d;
+    d.SetWidth(3);
+    try {
+      d.LoadFromBytes(bytes);
+      ADD_FAILURE() << name;
+    } catch (const EKsDIBInvalidDIB& e) {
+      EXPECT_STREQ(e.what(), "TKsInternalDIB.LoadFromStream: Pixel Data is Cut Short") << name;
+    }
+    EXPECT_EQ(d.Width(), 3) << name;
+  }
+  TKsDIB d;
+  EXPECT_NO_THROW(d.LoadFromBytes(whole));
+  EXPECT_NO_THROW(d.LoadFromBytes(rle));
 }
 
 TEST(KsDIB, PeerPilReadsOursAndWeReadPils) {
@@ -281,13 +315,13 @@ TEST(KsDIB, RunLengthBitmapsKeepTheirDataAsStored) {
         << c.name;
     EXPECT_EQ(out, std::string(c.pixels) + "\n") << c.name;
 
-    // Size field past the end of a cut file: only the bytes present are taken. Size field
-    // 0: biSizeImage bytes.
+    // Size field past the end of a cut file: the file is refused and the bitmap stays. Size
+    // field 0: biSizeImage bytes.
     auto cut = bmp;
     cut.resize(cut.size() - 4);
     put_u32le(&cut[2], uint32_t(bmp.size() + 1000));
-    d.LoadFromBytes(cut);
-    EXPECT_EQ(d.internal().bits, std::vector<uint8_t>(c.data.begin(), c.data.end() - 4)) << c.name;
+    EXPECT_THROW(d.LoadFromBytes(cut), EKsDIBInvalidDIB) << c.name;
+    EXPECT_EQ(d.internal().bits, c.data) << c.name;
     auto no_size = bmp;
     no_size.resize(no_size.size() + 8, 0xEE);  // trailing bytes that are not pixel data
     put_u32le(&no_size[2], 0);

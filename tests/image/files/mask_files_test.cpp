@@ -234,5 +234,26 @@ TEST_F(MaskFiles, ImportRefusesOtherSizesExtensionsAndBrokenPictures) {
   EXPECT_EQ(views_.redraws, 0);
 }
 
+// A picture cut short (its last bytes, the top rows, lost) masks nothing: no pixel of the
+// rows it still holds is taken, and the log says why.
+TEST_F(MaskFiles, ImportOfACutPictureMasksNothing) {
+  load_image(4, 4);
+  TKsDIB picture;
+  picture.SetPixelFormat(KsPixelFormat::Bit24);
+  picture.SetWidth(4);
+  picture.SetHeight(4);
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 4; ++x) picture.ScanLine(y)[3 * x + 2] = 255;  // every pixel pure red
+  const std::vector<uint8_t> bytes = picture.SaveToBytes();
+  const std::string name = dir_.file("cut.bmp");
+  ASSERT_TRUE(write_file_bytes(name, std::string(bytes.begin(), bytes.end() - 16)));
+  dialogs_.answers = {{name, 1}};
+  import_mask_command();
+  EXPECT_EQ(log().at(0), " import_mask_file() : " + name +
+                             " cannot be read: TKsInternalDIB.LoadFromStream: Pixel Data is Cut Short.");
+  EXPECT_EQ(std::count(mask().bytes.begin(), mask().bytes.end(), 1), 0);
+  EXPECT_EQ(views_.redraws, 0);
+}
+
 }  // namespace
 }  // namespace kestrin::test

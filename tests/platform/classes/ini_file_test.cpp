@@ -102,5 +102,51 @@ TEST(IniFile, LoadAndUpdate) {
   std::filesystem::remove_all(dir);
 }
 
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Files other programs write: a UTF-8 file with a byte-order mark reads its first section and
+// keeps the mark on update (no second copy of the section); a file that is no text (UTF-16,
+// NUL bytes) is never written back, so update leaves it as it was; a plain file gains no mark.
+TEST(IniFile, ByteOrderMarksAndFilesThatAreNoText) {
+  const std::string bom = "\xEF\xBB\xBF";
+  std::string utf16;
+  for (char c : std::string("[s]\r\nk=v\r\n")) utf16 += std::string{c, '\0'};
+  const std::string nul = std::string("[s]\r\nk=v\r\n;") + '\0' + "\r\n";
+  const struct {
+    const char* name;
+    std::string before;
+    const char* read;     // the value of s/k read back ("" when none)
+    bool updated;
+    std::string after;    // the file after writing s/k2=w and updating
+  } cases[] = {
+      {"UTF-8 with a mark", bom + "[s]\r\nk=v\r\n", "v", true, bom + "[s]\r\nk=v\r\nk2=w\r\n"},
+      {"plain", "[s]\nk=v\n", "v", true, "[s]\r\nk=v\r\nk2=w\r\n"},
+      {"UTF-16 with its mark", "\xFF\xFE" + utf16, "", false, "\xFF\xFE" + utf16},
+      {"UTF-16 without a mark", utf16, "", false, utf16},
+      {"a NUL in a comment", nul, "v", false, nul},
+  };
+  char tmpl[] = "/tmp/kestrin-ini-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string path = std::string(tmpl) + "/other.ini";
+  for (const auto& c : cases) {
+    std::ofstream(path, std::ios::binary) << c.before;
+    TMemIniFile ini(path);
+    ini.Load();
+    std::string value;
+    EXPECT_EQ(ini.ReadString("s", "k", value) ? value : "", c.read) << c.name;
+    ASSERT_TRUE(ini.WriteString("s", "k2", "w"));
+    std::string error;
+    EXPECT_EQ(ini.UpdateFile(&error), c.updated) << c.name;
+    EXPECT_EQ(error.empty(), c.updated) << c.name << ": " << error;
+    EXPECT_EQ(FileText(path), c.after) << c.name;
+  }
+  std::filesystem::remove_all(tmpl);
+}
+
 }  // namespace
 }  // namespace kgui

@@ -3,11 +3,14 @@
 // the behaviour it acts on the control. Names no class of the designer has stay refused.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTest>
@@ -19,12 +22,17 @@
 
 #include "platform/classes/form_stream.h"
 #include "platform/classes/kept_props.h"
+#include "platform/gui/actions.h"
 #include "platform/gui/gui_fixture.h"
 #include "platform/gui/list_controls.h"
 #include "platform/gui/list_view.h"
+#include "platform/gui/menus.h"
 #include "platform/gui/std_controls.h"
+#include "platform/gui/status_bar.h"
 #include "platform/gui/stream_classes.h"
 #include "platform/gui/tab_controls.h"
+#include "platform/gui/tool_bars.h"
+#include "platform/gui/tree_view.h"
 
 namespace kgui {
 namespace {
@@ -67,6 +75,13 @@ struct Setting {
 template <class W>
 W* widgetOf(TControl& c) {
   return static_cast<W*>(c.widget());
+}
+
+// The tree's node texts in tree order, one blank between them.
+std::string treeText(const TTreeView& tree) {
+  std::string out;
+  for (const TreeTextLine& line : tree.items()->lines()) out += (out.empty() ? "" : " ") + line.text;
+  return out;
 }
 
 const Setting kSettings[] = {
@@ -272,14 +287,90 @@ const Setting kSettings[] = {
     // Components that are no controls.
     {"TFontDialog", "Options = [fdEffects, fdApplyButton]", nullptr},
     {"TFontDialog", "MinFontSize = 8", nullptr},
+    // More of the designer's settings, kept only.
+    {"TButton", "WordWrap = True", nullptr},
+    {"TComboBox", "AutoComplete = False", nullptr},
+    {"TUpDown", "ArrowKeys = False", nullptr},
+    {"TUpDown", "Thousands = False", nullptr},
+    {"TTabControl", "TabWidth = 60", nullptr},
+    {"TTabControl", "HotTrack = True", nullptr},
+    {"TPageControl", "HotTrack = True", nullptr},
+    {"TTabSheet", "Highlighted = True", nullptr},
+    {"TToolBar", "List = True", nullptr},
+    {"TToolButton", "MenuItem = N1", nullptr},
+    {"TCheckListBox", "Flat = False", nullptr},
+    {"TListView", "HideSelection = False", nullptr},
+    {"TListView", "HotTrack = True", nullptr},
+    {"TListView", "FlatScrollBars = True", nullptr},
+    {"TListView", "IconOptions.AutoArrange = True", nullptr},
+    {"TTreeView", "ShowLines = False", nullptr},
+    {"TTreeView", "AutoExpand = True", nullptr},
+    {"TOpenDialog", "HelpContext = 12", nullptr},
+    {"TSaveDialog", "HelpContext = 12", nullptr},
+    {"TFontDialog", "HelpContext = 12", nullptr},
+    {"TReplaceDialog", "HelpContext = 12", nullptr},
+    // ... and those that act.
+    {"TSpinEdit", "EditorEnabled = False",
+     [](TForm&, TControl& x) {
+       // Typing changes nothing; the arrow keys still step.
+       auto& spin = static_cast<TSpinEdit&>(x);
+       QTest::keyClicks(x.widget(), "7");
+       EXPECT_EQ(spin.value(), 0);
+       QTest::keyClick(x.widget(), Qt::Key_Up);
+       EXPECT_EQ(spin.value(), 1);
+       TSpinEdit typed(nullptr);
+       QTest::keyClicks(typed.widget(), "7");
+       EXPECT_EQ(typed.value(), 7) << "a spin edit starts with its editor enabled";
+     }},
+    {"TListView", "ColumnClick = False",
+     [](TForm& form, TControl& x) {
+       // A click on a column's header is no column click until ColumnClick is set again.
+       auto& list = static_cast<TListView&>(x);
+       list.setViewStyle(vsReport);
+       list.columns()->add()->setCaption("Name");
+       int clicks = 0;
+       list.OnColumnClick = [&](TComponent*, TListColumn*) { ++clicks; };
+       form.show();
+       QHeaderView* header = x.widget()->findChild<QHeaderView*>();
+       ASSERT_NE(header, nullptr);
+       QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+       EXPECT_EQ(clicks, 0);
+       setProperty(list, "ColumnClick", PropValue(int64_t{1}));
+       QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+       EXPECT_EQ(clicks, 1);
+     }},
+    {"TTreeView", "SortType = stText",
+     [](TForm&, TControl& x) {
+       // The nodes stay in text order as they come and as their texts change; inside an
+       // update block they are sorted once, at its end.
+       auto& tree = static_cast<TTreeView&>(x);
+       TTreeNodes& nodes = *tree.items();
+       TTreeNode* pear = nodes.add(nullptr, "pear");
+       TTreeNode* apple = nodes.add(nullptr, "apple");
+       nodes.addChild(pear, "kiwi");
+       nodes.addChildFirst(pear, "lime");
+       EXPECT_EQ(treeText(tree), "apple pear kiwi lime");
+       apple->setText("quince");
+       EXPECT_EQ(treeText(tree), "pear kiwi lime quince");
+       nodes.beginUpdate();
+       nodes.add(nullptr, "fig");
+       EXPECT_EQ(treeText(tree), "pear kiwi lime quince fig");
+       nodes.endUpdate();
+       EXPECT_EQ(treeText(tree), "fig pear kiwi lime quince");
+       setProperty(tree, "SortType", PropValue(int64_t{stNone}));
+       nodes.add(nullptr, "date");
+       EXPECT_EQ(treeText(tree), "fig pear kiwi lime quince date");
+     }},
 };
 
 // The description of one setting: on the form itself, or on a control X beside an edit E.
 std::string describe(const Setting& s) {
   if (!s.cls) return std::string("object F: TForm\r\n  ") + s.line + "\r\nend\r\n";
   std::string x = std::string("  object X: ") + s.cls + "\r\n    " + s.line + "\r\n  end\r\n";
-  if (std::string(s.cls) == "TTabSheet")
-    x = "  object P: TPageControl\r\n  " + x.substr(0, x.size() - 7) + "    end\r\n  end\r\n";
+  // A tab sheet lies on a page control, a tool button on a tool bar.
+  const std::string cls = s.cls;
+  const char* holder = cls == "TTabSheet" ? "TPageControl" : cls == "TToolButton" ? "TToolBar" : nullptr;
+  if (holder) x = std::string("  object P: ") + holder + "\r\n  " + x.substr(0, x.size() - 7) + "    end\r\n  end\r\n";
   return "object F: TForm\r\n  object E: TEdit\r\n  end\r\n" + x + "end\r\n";
 }
 
@@ -351,6 +442,435 @@ TEST_F(DesignerSettings, APageControlsTabIndexWaitsForItsPages) {
   ASSERT_NE(pages, nullptr);
   EXPECT_EQ(pages->activePage(), form.findComponent("B"));
   EXPECT_NE(writeComponentText(form).find("    TabIndex = 1\r\n"), std::string::npos);
+}
+
+
+// Lines joined as a description is written, each ending in CR LF.
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+// A form as the designer writes one with the linked actions, menus and docking events it
+// offers: every line loads, the saved text holds each of them and reads back to itself.
+const std::vector<std::string> kDesignerForm = {
+    "object Form1: TForm",
+    "  Caption = 'Designer'",
+    "  Menu = MainMenu1",
+    "  OnEndDock = FormEndDock",
+    "  OnGetSiteInfo = FormGetSiteInfo",
+    "  OnUnDock = FormUnDock",
+    "  object Label1: TLabel",
+    "    Caption = 'Name'",
+    "    OnEndDock = Label1EndDock",
+    "  end",
+    "  object Edit1: TEdit",
+    "    TabOrder = 0",
+    "    Text = '0'",
+    "    OnEndDock = Edit1EndDock",
+    "  end",
+    "  object UpDown1: TUpDown",
+    "    ArrowKeys = False",
+    "    Associate = Edit1",
+    "    TabOrder = 1",
+    "    Thousands = False",
+    "  end",
+    "  object Memo1: TMemo",
+    "    TabOrder = 2",
+    "    OnEndDock = Memo1EndDock",
+    "  end",
+    "  object Button1: TButton",
+    "    Action = ActOpen",
+    "    TabOrder = 3",
+    "    WordWrap = True",
+    "    OnEndDock = Button1EndDock",
+    "  end",
+    "  object CheckBox1: TCheckBox",
+    "    Action = ActWrap",
+    "    Caption = 'Wrap lines'",
+    "    TabOrder = 4",
+    "    OnEndDock = CheckBox1EndDock",
+    "  end",
+    "  object RadioButton1: TRadioButton",
+    "    Action = ActOpen",
+    "    Caption = 'Open it'",
+    "    TabOrder = 5",
+    "    OnEndDock = RadioButton1EndDock",
+    "  end",
+    "  object ListBox1: TListBox",
+    "    TabOrder = 6",
+    "    OnEndDock = ListBox1EndDock",
+    "  end",
+    "  object CheckListBox1: TCheckListBox",
+    "    Flat = False",
+    "    TabOrder = 7",
+    "    OnEndDock = CheckListBox1EndDock",
+    "  end",
+    "  object ComboBox1: TComboBox",
+    "    AutoComplete = False",
+    "    TabOrder = 8",
+    "    OnEndDock = ComboBox1EndDock",
+    "  end",
+    "  object SpinEdit1: TSpinEdit",
+    "    EditorEnabled = False",
+    "    MaxValue = 0",
+    "    MinValue = 0",
+    "    TabOrder = 9",
+    "    Value = 0",
+    "  end",
+    "  object GroupBox1: TGroupBox",
+    "    Caption = 'Group'",
+    "    TabOrder = 10",
+    "    OnEndDock = GroupBox1EndDock",
+    "    OnGetSiteInfo = GroupBox1GetSiteInfo",
+    "    OnUnDock = GroupBox1UnDock",
+    "  end",
+    "  object RadioGroup1: TRadioGroup",
+    "    Caption = 'Radio'",
+    "    TabOrder = 11",
+    "    OnEndDock = RadioGroup1EndDock",
+    "  end",
+    "  object Panel1: TPanel",
+    "    TabOrder = 12",
+    "    OnEndDock = Panel1EndDock",
+    "    OnGetSiteInfo = Panel1GetSiteInfo",
+    "    OnUnDock = Panel1UnDock",
+    "  end",
+    "  object Image1: TImage",
+    "    OnEndDock = Image1EndDock",
+    "  end",
+    "  object ProgressBar1: TProgressBar",
+    "    TabOrder = 13",
+    "    OnEndDock = ProgressBar1EndDock",
+    "  end",
+    "  object TabControl1: TTabControl",
+    "    HotTrack = True",
+    "    TabOrder = 14",
+    "    TabWidth = 60",
+    "    Tabs.Strings = (",
+    "      'One'",
+    "      'Two')",
+    "    TabIndex = 0",
+    "    OnEndDock = TabControl1EndDock",
+    "    OnGetSiteInfo = TabControl1GetSiteInfo",
+    "    OnUnDock = TabControl1UnDock",
+    "  end",
+    "  object PageControl1: TPageControl",
+    "    ActivePage = TabSheet1",
+    "    HotTrack = True",
+    "    TabOrder = 15",
+    "    OnEndDock = PageControl1EndDock",
+    "    OnGetSiteInfo = PageControl1GetSiteInfo",
+    "    OnUnDock = PageControl1UnDock",
+    "    object TabSheet1: TTabSheet",
+    "      Caption = 'Page'",
+    "      Highlighted = True",
+    "    end",
+    "  end",
+    "  object TreeView1: TTreeView",
+    "    AutoExpand = True",
+    "    Indent = 19",
+    "    ShowLines = False",
+    "    SortType = stText",
+    "    TabOrder = 16",
+    "    OnAdvancedCustomDraw = TreeView1AdvancedCustomDraw",
+    "    OnAdvancedCustomDrawItem = TreeView1AdvancedCustomDrawItem",
+    "    OnCustomDraw = TreeView1CustomDraw",
+    "    OnCustomDrawItem = TreeView1CustomDrawItem",
+    "    OnEndDock = TreeView1EndDock",
+    "    OnGetImageIndex = TreeView1GetImageIndex",
+    "    OnGetSelectedIndex = TreeView1GetSelectedIndex",
+    "  end",
+    "  object ListView1: TListView",
+    "    Columns = <",
+    "      item",
+    "        Caption = 'Name'",
+    "      end>",
+    "    ColumnClick = False",
+    "    FlatScrollBars = True",
+    "    HideSelection = False",
+    "    HotTrack = True",
+    "    IconOptions.AutoArrange = True",
+    "    TabOrder = 17",
+    "    ViewStyle = vsReport",
+    "    OnEndDock = ListView1EndDock",
+    "  end",
+    "  object CoolBar1: TCoolBar",
+    "    Bands = <>",
+    "    OnEndDock = CoolBar1EndDock",
+    "    OnGetSiteInfo = CoolBar1GetSiteInfo",
+    "    OnUnDock = CoolBar1UnDock",
+    "  end",
+    "  object ToolBar1: TToolBar",
+    "    List = True",
+    "    ShowCaptions = True",
+    "    TabOrder = 18",
+    "    OnEndDock = ToolBar1EndDock",
+    "    OnGetSiteInfo = ToolBar1GetSiteInfo",
+    "    OnUnDock = ToolBar1UnDock",
+    "    object ToolButton1: TToolButton",
+    "      Action = ActOpen",
+    "      OnEndDock = ToolButton1EndDock",
+    "    end",
+    "    object ToolButton2: TToolButton",
+    "      Caption = 'Large'",
+    "      MenuItem = Large1",
+    "    end",
+    "  end",
+    "  object StatusBar1: TStatusBar",
+    "    Action = ActStatus",
+    "    Panels = <>",
+    "    SimplePanel = False",
+    "    OnEndDock = StatusBar1EndDock",
+    "  end",
+    "  object MainMenu1: TMainMenu",
+    "    object File1: TMenuItem",
+    "      Caption = 'File'",
+    "      object Open1: TMenuItem",
+    "        Action = ActOpen",
+    "        Default = True",
+    "      end",
+    "      object N1: TMenuItem",
+    "        Break = mbBarBreak",
+    "        Caption = '-'",
+    "      end",
+    "      object Small1: TMenuItem",
+    "        AutoCheck = True",
+    "        Caption = 'Small'",
+    "        Checked = True",
+    "        GroupIndex = 1",
+    "        ImageIndex = 2",
+    "        RadioItem = True",
+    "      end",
+    "      object Large1: TMenuItem",
+    "        AutoCheck = True",
+    "        Caption = 'Large'",
+    "        GroupIndex = 1",
+    "        ImageIndex = 3",
+    "        RadioItem = True",
+    "      end",
+    "    end",
+    "  end",
+    "  object ActionList1: TActionList",
+    "    object ActOpen: TAction",
+    "      Caption = 'Open'",
+    "      Category = 'File'",
+    "      ImageIndex = 0",
+    "      SecondaryShortCuts.Strings = (",
+    "        'Shift+F5'",
+    "        'Alt+BkSp')",
+    "      ShortCut = 16463",
+    "      OnExecute = ActOpenExecute",
+    "    end",
+    "    object ActWrap: TAction",
+    "      Caption = 'Wrap'",
+    "      Category = 'View'",
+    "    end",
+    "    object ActStatus: TAction",
+    "      Caption = 'Status'",
+    "    end",
+    "  end",
+    "  object OpenDialog1: TOpenDialog",
+    "    HelpContext = 10",
+    "  end",
+    "  object SaveDialog1: TSaveDialog",
+    "    HelpContext = 11",
+    "  end",
+    "  object FontDialog1: TFontDialog",
+    "    HelpContext = 12",
+    "  end",
+    "  object FindDialog1: TFindDialog",
+    "    HelpContext = 13",
+    "  end",
+    "  object ReplaceDialog1: TReplaceDialog",
+    "    HelpContext = 14",
+    "  end",
+    "end"};
+
+TEST_F(DesignerSettings, AFormWithLinkedActionsMenusAndDockingEventsLoadsAndSavesEveryLine) {
+  TForm form(nullptr);
+  ASSERT_EQ(readComponentText(form, crlf(kDesignerForm)), "");
+  const std::string saved = writeComponentText(form);
+  for (const std::string& line : kDesignerForm)
+    EXPECT_NE(saved.find(line + "\r\n"), std::string::npos) << line << "\n" << saved;
+  TForm again(nullptr);
+  ASSERT_EQ(readComponentText(again, saved), "");
+  EXPECT_EQ(writeComponentText(again), saved);
+
+  // The links are made: a control without a caption of its own shows its action's, one
+  // with a caption of its own keeps it.
+  auto* open = dynamic_cast<TAction*>(form.findComponent("ActOpen"));
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->shortCut(), 16463);
+  for (const char* name : {"Button1", "RadioButton1", "ToolButton1"})
+    EXPECT_EQ(dynamic_cast<TControl&>(*form.findComponent(name)).action(), open) << name;
+  EXPECT_EQ(dynamic_cast<TMenuItem&>(*form.findComponent("Open1")).linkedAction(), open);
+  EXPECT_EQ(dynamic_cast<TControl&>(*form.findComponent("StatusBar1")).action(), form.findComponent("ActStatus"));
+  EXPECT_EQ(dynamic_cast<TControl&>(*form.findComponent("Button1")).caption(), "Open");
+  EXPECT_EQ(dynamic_cast<TControl&>(*form.findComponent("RadioButton1")).caption(), "Open it");
+  EXPECT_EQ(dynamic_cast<TControl&>(*form.findComponent("CheckBox1")).caption(), "Wrap lines");
+  EXPECT_EQ(dynamic_cast<TMenuItem&>(*form.findComponent("Open1")).caption(), "Open");
+}
+
+// A menu item shown in a popup menu, clicked by the mouse.
+void clickMenuItem(TPopupMenu& menu, TMenuItem& item) {
+  menu.popup(10, 10);
+  auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(shown, nullptr);
+  QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, shown->actionGeometry(item.action()).center());
+  if (shown->isVisible()) shown->hide();
+}
+
+// Controls and menu items linked in a description run their action when clicked (nothing of
+// their own being assigned), and the links made later take the action's caption.
+TEST_F(DesignerSettings, LinkedActionsRunWhenTheirControlsAreClicked) {
+  TForm form(nullptr);
+  ASSERT_EQ(readComponentText(form, crlf({"object F: TForm",
+                                          "  object B: TButton",
+                                          "    Action = A",
+                                          "  end",
+                                          "  object C: TCheckBox",
+                                          "    Action = A",
+                                          "    Caption = 'Own'",
+                                          "  end",
+                                          "  object T: TToolBar",
+                                          "    object TB: TToolButton",
+                                          "      Action = A",
+                                          "    end",
+                                          "  end",
+                                          "  object P: TPopupMenu",
+                                          "    object M: TMenuItem",
+                                          "      Action = A",
+                                          "    end",
+                                          "  end",
+                                          "  object L: TActionList",
+                                          "    object A: TAction",
+                                          "      Caption = 'Open'",
+                                          "    end",
+                                          "  end",
+                                          "end"})),
+            "");
+  auto& action = dynamic_cast<TAction&>(*form.findComponent("A"));
+  std::string ran;
+  action.OnExecute = [&](TComponent*) { ran += "run "; };
+  form.show();
+  for (const char* name : {"B", "C", "TB"}) {
+    SCOPED_TRACE(name);
+    auto& control = dynamic_cast<TControl&>(*form.findComponent(name));
+    QTest::mouseClick(control.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_EQ(ran, "run ");
+    ran.clear();
+  }
+  clickMenuItem(dynamic_cast<TPopupMenu&>(*form.findComponent("P")), dynamic_cast<TMenuItem&>(*form.findComponent("M")));
+  EXPECT_EQ(ran, "run ");
+  EXPECT_EQ(dynamic_cast<TControl&>(*form.findComponent("C")).caption(), "Own");
+  auto* later = place<TButton>(&form, 0, 100, 75, 25);
+  later->setCaption("Later");
+  setProperty(*later, "Action", PropValue(static_cast<TPersistent*>(&action)));
+  EXPECT_EQ(later->caption(), "Open");
+}
+
+// An action's ShortCut and SecondaryShortCuts run it when pressed in its form's window,
+// while it is enabled; other keys and other windows leave it alone.
+TEST_F(DesignerSettings, AnActionsShortCutsRunItInItsFormsWindow) {
+  TForm form(nullptr);
+  ASSERT_EQ(readComponentText(form, crlf({"object F: TForm",
+                                          "  object E: TEdit",
+                                          "  end",
+                                          "  object L: TActionList",
+                                          "    object A: TAction",
+                                          "      SecondaryShortCuts.Strings = (",
+                                          "        'Shift+F5'",
+                                          "        'Alt+PgDn')",
+                                          "      ShortCut = 16467",
+                                          "    end",
+                                          "  end",
+                                          "end"})),
+            "");
+  auto& action = dynamic_cast<TAction&>(*form.findComponent("A"));
+  int runs = 0;
+  action.OnExecute = [&](TComponent*) { ++runs; };
+  auto* edit = dynamic_cast<TEdit*>(form.findComponent("E"));
+  form.show();
+  QApplication::setActiveWindow(form.widget());
+  edit->setFocus();
+  QTest::keyClick(edit->widget(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(runs, 1);
+  QTest::keyClick(edit->widget(), Qt::Key_F5, Qt::ShiftModifier);
+  EXPECT_EQ(runs, 2);
+  QTest::keyClick(edit->widget(), Qt::Key_PageDown, Qt::AltModifier);
+  EXPECT_EQ(runs, 3);
+  QTest::keyClicks(edit->widget(), "s");
+  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(edit->text(), "s");
+  action.setEnabled(false);
+  QTest::keyClick(edit->widget(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(runs, 3);
+  action.setEnabled(true);
+  TForm other(nullptr);
+  auto* other_edit = place<TEdit>(&other, 0, 0, 80, 20);
+  other.show();
+  QApplication::setActiveWindow(other.widget());
+  QTest::keyClick(other_edit->widget(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(runs, 3);
+}
+
+// Radio items check one of their GroupIndex among their siblings; AutoCheck makes a click
+// check the item (a radio item) or turn its check over; the default item shows in bold.
+TEST_F(DesignerSettings, RadioItemsCheckOneOfTheirGroupWhenClicked) {
+  TForm form(nullptr);
+  ASSERT_EQ(readComponentText(form, crlf({"object F: TForm",
+                                          "  object P: TPopupMenu",
+                                          "    object Small: TMenuItem",
+                                          "      AutoCheck = True",
+                                          "      Checked = True",
+                                          "      GroupIndex = 1",
+                                          "      RadioItem = True",
+                                          "    end",
+                                          "    object Large: TMenuItem",
+                                          "      AutoCheck = True",
+                                          "      GroupIndex = 1",
+                                          "      RadioItem = True",
+                                          "    end",
+                                          "    object Sorted: TMenuItem",
+                                          "      AutoCheck = True",
+                                          "      Checked = True",
+                                          "      GroupIndex = 2",
+                                          "      RadioItem = True",
+                                          "    end",
+                                          "    object Wrap: TMenuItem",
+                                          "      AutoCheck = True",
+                                          "    end",
+                                          "    object Plain: TMenuItem",
+                                          "      Default = True",
+                                          "    end",
+                                          "  end",
+                                          "end"})),
+            "");
+  auto& menu = dynamic_cast<TPopupMenu&>(*form.findComponent("P"));
+  auto item = [&](const char* name) -> TMenuItem& { return dynamic_cast<TMenuItem&>(*form.findComponent(name)); };
+  for (const char* name : {"Small", "Large", "Sorted", "Wrap", "Plain"}) item(name).setCaption(name);
+  auto checks = [&] {
+    std::string out;
+    for (const char* name : {"Small", "Large", "Sorted", "Wrap", "Plain"})
+      out += std::string(item(name).checked() ? "x" : "-");
+    return out;
+  };
+  EXPECT_EQ(checks(), "x-x--");
+  const std::pair<const char*, const char*> clicks[] = {
+      {"Large", "-xx--"}, {"Large", "-xx--"}, {"Small", "x-x--"}, {"Wrap", "x-xx-"}, {"Wrap", "x-x--"}, {"Plain", "x-x--"}};
+  for (const auto& [name, after] : clicks) {
+    clickMenuItem(menu, item(name));
+    EXPECT_EQ(checks(), after) << "after a click on " << name;
+  }
+  item("Large").setChecked(true);
+  EXPECT_EQ(checks(), "-xx--");
+  menu.popup(10, 10);
+  auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->defaultAction(), item("Plain").action());
+  shown->hide();
 }
 
 }  // namespace

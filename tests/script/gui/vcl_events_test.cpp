@@ -83,6 +83,15 @@ DriverStep ClickChild(const char* name, const char* child) {
     QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
   };
 }
+// A short cut pressed on the named control, in its window made the active one.
+DriverStep ShortCutKey(const char* name, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  return [name, key, modifiers] {
+    QWidget* w = Widget(name);
+    if (!w) return;
+    QApplication::setActiveWindow(w->window());
+    QTest::keyClick(w, key, modifiers);
+  };
+}
 // The hint the user asks for by resting the mouse on the control.
 DriverStep Hint(const char* name) {
   return [name] {
@@ -225,6 +234,13 @@ TEST_F(VclEvents, TheUsersActionsFireInThePlatformsOrder) {
        "var b = new VCLButton(f); b.Name = 'B'; b.onClick = function () { println('Click'); };\n"
        "b.action = a;",
        {Click("B")}, "Execute\n"},
+      {"a description's action run by its button and by its short cut",
+       "f.loadFromText(\"object F: TForm\\n  object B: TButton\\n    Action = A\\n"
+       "    OnClick = BClick\\n  end\\n  object L: TActionList\\n    object A: TAction\\n"
+       "      Caption = 'Open'\\n      ShortCut = 16463\\n    end\\n  end\\nend\\n\");\n"
+       "f.A.onExecute = function (s) { println('Execute ' + s.Caption + ' ' + f.B.Caption); };\n"
+       "f.B.onClick = function () { println('Click'); };",
+       {Click("B"), ShortCutKey("B", Qt::Key_O, Qt::ControlModifier)}, "Execute Open Open\nExecute Open Open\n"},
       {"a tab click on a page control",
        "var pc = new VCLPageControl(f); pc.Name = 'PC';\n"
        "var a = new VCLTabSheet(pc); a.Caption = 'One'; var b = new VCLTabSheet(pc); b.Caption = 'Two';\n"
@@ -352,6 +368,39 @@ TEST_F(VclEvents, TheUsersActionsFireInThePlatformsOrder) {
        "var b = new VCLButton(f); b.Name = 'B';\n"
        "b.onClick = function () { var s = new Strings(); println(s[3]); };",
        {Click("B"), Click("B")}, "Exception: EIndexError(3) => 3\n"},
+  };
+  for (const EventCase& c : cases) {
+    const testing::VclRun run = RunVclScript(EventScript(c.body), c.steps);
+    EXPECT_EQ(run.out, c.expected) << c.what;
+    EXPECT_FALSE(run.timed_out) << c.what;
+  }
+}
+
+// Keys typed into a combo box's edit part run its onChange for each change of the text, as
+// they do an edit's; items added by code choose none and leave the text alone, and what code
+// sets runs no handler.
+TEST_F(VclEvents, TypingIntoAComboBoxRunsItsOnChange) {
+  const std::string combo =
+      "var c = new VCLComboBox(f); c.Name = 'C';\n"
+      "c.onChange = function (s) { println('Change ' + s.ItemIndex + ' ' + s.Text); };\n";
+  const EventCase cases[] = {
+      {"typing into an empty combo box", combo, {Focus("C"), Type("C", "ab")}, "Change -1 a\nChange -1 ab\n"},
+      {"typing after items were added",
+       combo + "c.Items.add('one'); c.Items.add('two'); println('added ' + c.ItemIndex + ' [' + c.Text + ']');",
+       {Focus("C"), Type("C", "xy")}, "added -1 []\nChange -1 x\nChange -1 xy\n"},
+      {"typing after code set the text and the index",
+       combo + "c.Items.add('one'); c.Text = 'typed'; println('set ' + c.ItemIndex + ' ' + c.Text);\n"
+               "c.ItemIndex = 0; println('chosen ' + c.ItemIndex + ' ' + c.Text);",
+       {Focus("C"), Key("C", Qt::Key_End), Type("C", "s")}, "set -1 typed\nchosen 0 one\nChange 0 ones\n"},
+      {"deleting typed text",
+       combo + "c.Text = 'abc';",
+       {Focus("C"), Key("C", Qt::Key_End), Key("C", Qt::Key_Backspace)}, "Change -1 ab\n"},
+      // Return adds no item: the list still holds one when Down chooses it.
+      {"Return after typing",
+       combo + "c.Items.add('one');\n"
+               "c.onChange = function (s) { println('Change ' + s.ItemIndex + ' ' + s.Text + ' of ' + s.Items.Count); };",
+       {Focus("C"), Type("C", "z"), Key("C", Qt::Key_Return), Key("C", Qt::Key_Down)},
+       "Change -1 z of 1\nChange 0 one of 1\n"},
   };
   for (const EventCase& c : cases) {
     const testing::VclRun run = RunVclScript(EventScript(c.body), c.steps);

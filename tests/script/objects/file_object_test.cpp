@@ -1,6 +1,7 @@
 // File.renameTo across file systems: the file is copied whole and the original goes only
 // then; an existing file of the new name is never replaced. File.open for writing never
-// waits on a pipe, and a copy never writes through a stranger's link in a shared folder.
+// waits on a pipe, and neither it nor a copy writes through a stranger's link in a shared
+// folder.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -96,6 +97,39 @@ TEST(ScriptFile, CopyToAStrangersLinkInASharedFolderFails) {
   kept << in.rdbuf();
   EXPECT_EQ(kept.str(), "kept");
   EXPECT_TRUE(fs::is_symlink(shared + "/planted.txt"));
+}
+
+// Opening for writing follows links as every other writer does: a link planted by another
+// user in a sticky folder everyone may write fails with the open error and leaves its
+// target as it was, whatever the kernel's own protection says; links of the folder's owner
+// or of the user writing are followed, and the bytes written over the target's first ones.
+TEST(ScriptFile, WriteOpenOfAStrangersLinkInASharedFolderFails) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of other users need root to make";
+  const struct {
+    const char* name;
+    uid_t link_owner;
+    bool followed;
+  } cases[] = {{"stranger's link", 65534, false}, {"folder owner's link", 4321, true}, {"own link", 0, true}};
+  for (const auto& k : cases) {
+    test::TempDir dir;
+    const std::string shared = dir.file("shared"), target = dir.file("target.txt"), link = shared + "/planted.txt";
+    std::ofstream(target) << "kept";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chown(shared.c_str(), 4321, 4321), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    fs::create_symlink(target, link);
+    ASSERT_EQ(::lchown(link.c_str(), k.link_owner, k.link_owner), 0);
+    const auto run = testing::RunScript("var f = new File('" + link + "'); f.open('w'); f.write('new'); f.close();");
+    EXPECT_EQ(run.error.empty(), k.followed) << k.name << ": " << run.error;
+    if (!k.followed) {
+      EXPECT_TRUE(run.error.ends_with(" => can not open: " + link)) << run.error;
+    }
+    std::ifstream in(target);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), k.followed ? "newt" : "kept") << k.name;
+    EXPECT_TRUE(fs::is_symlink(link)) << k.name;
+  }
 }
 
 }  // namespace

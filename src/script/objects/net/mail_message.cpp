@@ -299,7 +299,7 @@ std::string TMailMessage::Compose() {
     BodyLines.insert(BodyLines.end(), body.begin(), body.end());
     for (const std::string& path : Attachments) {
       std::string bytes;
-      if (!read_file_bytes(ScriptPathToOs(path), bytes)) throw platform::EFOpenError(path);
+      if (!read_regular_file(ScriptPathToOs(path), bytes)) throw platform::EFOpenError(path);
       const std::string name = file_name_of(path);
       BodyLines.push_back("--" + Boundary);
       BodyLines.push_back("Content-Type: application/octet-stream;");

@@ -407,10 +407,7 @@ void TJRegExpObject::CopyDollars() {
   for (int d = 0; d < kDollarMembers; ++d) SetDollar(d, DollarText(d));
 }
 
-void TJRegExpObject::RefreshDollar(const StrRef& name) {
-  const std::string_view n = name.view();
-  if (n.size() != 2 || n[0] != '$' || n[1] < '0' || n[1] > '9') return;
-  const int digit = n[1] - '0';
+void TJRegExpObject::RefreshDollar(int digit) {
   const auto bit = static_cast<uint16_t>(1u << digit);
   if (!(stale_dollars_ & bit)) return;
   stale_dollars_ = static_cast<uint16_t>(stale_dollars_ & ~bit);
@@ -433,8 +430,18 @@ bool TJRegExpObject::DollarsInPlace() {
   return true;
 }
 
+// A dollar member in place is read from its slot at once: no property and no other member
+// has its name.
 bool TJRegExpObject::GetValueImpl(const StrRef& name, Value& out, const Value* param) {
-  if (stale_dollars_) RefreshDollar(name);
+  const std::string_view n = name.view();
+  if (n.size() == 2 && n[0] == '$' && n[1] >= '0' && n[1] <= '9') {
+    const int digit = n[1] - '0';
+    RefreshDollar(digit);
+    if (!Dead() && DollarInPlace(static_cast<size_t>(digit))) {
+      out = members().entries()[static_cast<size_t>(digit)].value;
+      return true;
+    }
+  }
   return TJObject::GetValueImpl(name, out, param);
 }
 

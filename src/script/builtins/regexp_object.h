@@ -102,7 +102,8 @@ public:
   void RegisterConstants() override;
   // "/" + source + "/" and the flags i, g, m in that order.
   StrRef ToString(const Value*) override;
-  // Every access to the members first brings the dollar members up to the match last shown.
+  // Every access to the members first brings the dollar members up to the match last shown
+  // (a read of one dollar member brings that one only).
   bool GetValueImpl(const StrRef& name, Value& out, const Value* param) override;
   bool SetValueImpl(const StrRef& name, const Value& v, const Value* param) override;
   bool HasKey(const StrRef& name) override;
@@ -143,8 +144,8 @@ private:
   void RefreshDollars() {
     if (stale_dollars_) CopyDollars();
   }
-  // Before a read of `name`: refreshes it when it is a stale dollar member.
-  void RefreshDollar(const StrRef& name);
+  // Before a read of "$digit": refreshes it when it is stale.
+  void RefreshDollar(int digit);
 
   // Bit d: a match was shown and "$d" not yet refreshed; set only while the dollar members
   // stand in place.

@@ -252,8 +252,14 @@ bool Machine<kMb>::Step(const Node& n, uint32_t& pos) {
       return StepSet(p_.sets[static_cast<size_t>(n.a)], pos);
     case Op::Lit: {
       const uint32_t len = static_cast<uint32_t>(n.b);
+      const char* lit = p_.literals.data() + n.a;
+      if (len == 1) {  // most literals: one separator or letter, not worth a call of memcmp
+        if (pos >= len_ || s_[pos] != static_cast<unsigned char>(lit[0])) return false;
+        ++pos;
+        return !n.flag || IsCharStart(pos);
+      }
       steps_ -= len >> 4;
-      if (len_ - pos < len || std::memcmp(s_ + pos, p_.literals.data() + n.a, len) != 0) return false;
+      if (len_ - pos < len || std::memcmp(s_ + pos, lit, len) != 0) return false;
       pos += len;
       return !n.flag || IsCharStart(pos);
     }
@@ -277,6 +283,11 @@ uint32_t Machine<kMb>::Scan(const Node& operand, uint32_t& pos, int32_t limit) {
     if (operand.op == Op::Any) {
       count = std::min(max, len_ - pos);
       pos += count;
+      steps_ -= count;
+      return count;
+    }
+    if (operand.op == Op::Digit) {
+      while (count < max && pos < len_ && IsDigitByte(s_[pos])) ++pos, ++count;
       steps_ -= count;
       return count;
     }
@@ -351,7 +362,8 @@ bool Machine<kMb>::EnterRepeat(int32_t k, uint32_t& pos, bool& overflow) {
   if (count < static_cast<uint32_t>(r.min)) return false;
   if (r.greedy) {
     if (!SettleGreedy(r, operand, count, p)) return false;
-    if (count > static_cast<uint32_t>(r.min)) overflow = !PushResume(fkRepeatGreedy, static_cast<uint32_t>(k), p, count);
+    if (count > static_cast<uint32_t>(r.min) && !r.atomic)
+      overflow = !PushResume(fkRepeatGreedy, static_cast<uint32_t>(k), p, count);
   } else {
     if (!SettleLazy(r, operand, count, p)) return false;
     if (count < static_cast<uint32_t>(r.max)) overflow = !PushResume(fkRepeatLazy, static_cast<uint32_t>(k), p, count);
@@ -461,8 +473,20 @@ SearchOutcome Machine<kMb>::Attempt(uint32_t at) {
       case Op::NotBound:
         if (WordBefore(pos) != WordAt(pos)) goto fail;
         break;
-      case Op::Any: case Op::AnyMl: case Op::Digit: case Op::NotDigit: case Op::Set:
-      case Op::Lit: case Op::LitCi: case Op::Ref: case Op::RefCi:
+      case Op::Digit:  // the commonest single characters without the call
+        if (pos >= len_ || !IsDigitByte(s_[pos])) goto fail;
+        ++pos;
+        break;
+      case Op::Lit:
+        if (n.b == 1 && !n.flag) {
+          if (pos >= len_ || s_[pos] != static_cast<unsigned char>(p_.literals[static_cast<size_t>(n.a)])) goto fail;
+          ++pos;
+          break;
+        }
+        if (!Step(n, pos)) goto fail;
+        break;
+      case Op::Any: case Op::AnyMl: case Op::NotDigit: case Op::Set:
+      case Op::LitCi: case Op::Ref: case Op::RefCi:
         if (!Step(n, pos)) goto fail;
         break;
       case Op::Open:

@@ -2,8 +2,9 @@
 """Times the common-subset benchmark scripts with kestrin-script, duktape and mujs in one
 run and prints each engine's time and Kestrin's ratios to duktape and mujs (best of N runs); for the
 generated sources and the sort it also prints each engine's peak memory and Kestrin's ratio.
-A script with a Perl twin (NAME.pl) has that timed in the same run too, with Kestrin's ratio
-to it and its goal. Every engine runs on the processors the driver may use (taskset).
+A script with a Perl twin (NAME.pl) is also run against it in turn, Kestrin then Perl, and is
+judged by the medians of those runs and of their pairwise ratios. Every engine runs on the
+processors the driver may use (taskset).
 Then a chain of 10,000 joined string literals against the same text after a variable, in
 time and peak memory; last, the start-up of an empty script (medians of wall and CPU time, the
 engines run in turn), alone with a third argument "empty"."""
@@ -16,15 +17,17 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPTS = ["loop", "while", "string", "property", "call", "fib", "array", "sort", "text_ascii", "text_japanese", "throw",
            "error_name", "error_member", "new",
-           "regex", "regex_text", "compile", "objects"]
+           "regex", "regex_text", "regex_log", "compile", "objects"]
 # Goals: Kestrin's time at most this multiple of duktape's, and for the generated
 # sources its peak memory at most this multiple of duktape's.
 GOALS = {"string": 1.0, "sort": 1.0, "text_ascii": 1.0, "text_japanese": 1.0, "throw": 2.0, "error_name": 2.0,
-         "error_member": 2.0, "regex": 1.0, "regex_text": 1.0}
+         "error_member": 2.0, "regex": 1.0, "regex_text": 1.0, "regex_log": 1.0}
 DEFAULT_GOAL = 1.0
 MEMORY_GOALS = {"sort": 2.0, "compile": 2.0, "objects": 2.0, "literal": 3.0}
 # Goals of the scripts with a Perl twin: Kestrin's time at most this multiple of Perl's.
-PERL_GOALS = {"regex": 0.8, "regex_text": 0.8}
+PERL_GOALS = {"regex": 0.8, "regex_text": 0.8, "regex_log": 0.8}
+# Runs of Kestrin and Perl in turn for a script with a Perl twin; at least this many.
+PERL_RUNS = 7
 
 
 def generate(folder):
@@ -154,6 +157,27 @@ def best_time(cmd, runs, peer=False):
     return best, peak
 
 
+def compare_perl(name, kestrin_cmd, twin, runs):
+    """Kestrin and Perl in turn, runs times each: the median times and the median of the
+    pairwise ratios, which a drift of the machine's speed during the run moves least."""
+    k_times, p_times, ratios = [], [], []
+    for _ in range(runs):
+        k = run_once(kestrin_cmd)[0]
+        try:
+            p = run_once(["/usr/bin/perl", twin])[0]
+        except RuntimeError:
+            print("%-13s perl failed" % "")
+            return
+        k_times.append(k)
+        p_times.append(p)
+        ratios.append(k / p)
+    ratio = median(ratios)
+    goal = PERL_GOALS.get(name)
+    judged = "" if goal is None else " goal %.1fx%s" % (goal, "" if ratio <= goal else "  over")
+    print("%-13s %8.3fs (perl)  kestrin/perl %.2fx (medians of %d in turn, kestrin %.3fs)%s" % (
+        "", median(p_times), ratio, runs, median(k_times), judged))
+
+
 def main():
     if len(sys.argv) < 2 or sys.argv[3:] not in ([], ["empty"]):
         print("usage: run_bench.py KESTRIN_SCRIPT [RUNS [empty]]")
@@ -184,10 +208,7 @@ def main():
                                                                 "" if ratio <= goal else "  over"))
         twin = os.path.join(HERE, name + ".pl")
         if os.path.exists(twin) and os.path.exists("/usr/bin/perl"):
-            p, _ = best_time(["/usr/bin/perl", twin], runs, True)
-            perl_goal = PERL_GOALS.get(name)
-            judged = "" if perl_goal is None else " goal %.1fx%s" % (perl_goal, "" if k / p <= perl_goal else "  over")
-            print("%-13s %8.3fs (perl)  kestrin/perl %.2fx%s" % ("", p, k / p, judged))
+            compare_perl(name, [kestrin, path], twin, max(runs, PERL_RUNS))
         if name in MEMORY_GOALS:
             memory[name] = (k_mem, d_mem, m_mem)
     memory["literal"] = (best_time([kestrin, generated["literal"]], 1)[1],

@@ -227,11 +227,7 @@ TJRegExp::TJRegExp(std::shared_ptr<RegexProgramCache> cache) {
 // Spans past the sub-match count are never read, so only those below it are written.
 void TJRegExp::RecordMatch(const TRegex& r, const StrRef& subject) {
   if (matched_.cell() != subject.cell()) matched_ = subject;
-  sub_count_ = r.SubExprMatchCount() + 1;
-  for (int n = 0; n < sub_count_; ++n) {
-    const int pos = r.MatchPos(n);
-    spans_[static_cast<size_t>(n)] = pos < 0 ? Span{} : Span{pos - 1, r.MatchLen(n)};
-  }
+  sub_count_ = r.SubMatchSpans(spans_);
 }
 
 void TJRegExp::ClearMatch() {
@@ -368,7 +364,7 @@ const ClassInfo& TJRegExpObject::Class() const {
 }
 
 void TJRegExpObject::RegisterConstants() {
-  dollars_stale_ = false;  // cleared members stay "" until the next match
+  stale_dollars_ = 0;  // cleared members stay "" until the next match
   if (members().size() == 0) {
     members() = Dollars();
     return;
@@ -402,17 +398,29 @@ StrRef TJRegExpObject::ToString(const Value*) {
   return out;
 }
 
+std::string_view TJRegExpObject::DollarText(int digit) const {
+  return digit < re_.SubMatchCount() ? re_.SubMatchView(digit) : std::string_view();
+}
+
 void TJRegExpObject::CopyDollars() {
-  dollars_stale_ = false;
-  const int subs = re_.SubMatchCount();
-  for (int d = 0; d < kDollarMembers; ++d) SetDollar(d, d < subs ? re_.SubMatchView(d) : std::string_view());
+  stale_dollars_ = 0;
+  for (int d = 0; d < kDollarMembers; ++d) SetDollar(d, DollarText(d));
+}
+
+void TJRegExpObject::RefreshDollar(int digit) {
+  const auto bit = static_cast<uint16_t>(1u << digit);
+  if (!(stale_dollars_ & bit)) return;
+  stale_dollars_ = static_cast<uint16_t>(stale_dollars_ & ~bit);
+  SetDollar(digit, DollarText(digit));
 }
 
 // Dollar members that a script removed come back with the next match: then at once, so
-// that every way of listing the members sees them.
+// that every way of listing the members sees them. Members still stale since the last
+// match stand in place, as every change of the members refreshes them first.
 void TJRegExpObject::ShowMatch(const TJRegExp& source) {
   re_.Assign(source);
-  if (DollarsInPlace()) dollars_stale_ = true;
+  constexpr auto kAll = static_cast<uint16_t>((1u << kDollarMembers) - 1);
+  if (stale_dollars_ == kAll || DollarsInPlace()) stale_dollars_ = kAll;
   else CopyDollars();
 }
 
@@ -422,8 +430,18 @@ bool TJRegExpObject::DollarsInPlace() {
   return true;
 }
 
+// A dollar member in place is read from its slot at once: no property and no other member
+// has its name.
 bool TJRegExpObject::GetValueImpl(const StrRef& name, Value& out, const Value* param) {
-  RefreshDollars();
+  const std::string_view n = name.view();
+  if (n.size() == 2 && n[0] == '$' && n[1] >= '0' && n[1] <= '9') {
+    const int digit = n[1] - '0';
+    RefreshDollar(digit);
+    if (!Dead() && DollarInPlace(static_cast<size_t>(digit))) {
+      out = members().entries()[static_cast<size_t>(digit)].value;
+      return true;
+    }
+  }
   return TJObject::GetValueImpl(name, out, param);
 }
 

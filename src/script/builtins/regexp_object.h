@@ -79,10 +79,7 @@ private:
   template <class Fill>
   StrRef ReplaceWith(TRegex& r, const StrRef& input, Fill fill);
 
-  struct Span {
-    int32_t pos = -1;  // 0-based byte offset into matched_, -1 when the part did not match
-    int32_t len = 0;
-  };
+  using Span = TRegex::Span;  // into matched_
   void RecordMatch(const TRegex& r, const StrRef& subject);
 
   TRegex regex_;
@@ -105,7 +102,8 @@ public:
   void RegisterConstants() override;
   // "/" + source + "/" and the flags i, g, m in that order.
   StrRef ToString(const Value*) override;
-  // Every access to the members first brings the dollar members up to the match last shown.
+  // Every access to the members first brings the dollar members up to the match last shown
+  // (a read of one dollar member brings that one only).
   bool GetValueImpl(const StrRef& name, Value& out, const Value* param) override;
   bool SetValueImpl(const StrRef& name, const Value& v, const Value* param) override;
   bool HasKey(const StrRef& name) override;
@@ -125,8 +123,9 @@ public:
   // "$0" to "$9" from the last match: sub-match d, or "" past the last.
   void CopyDollars();
   // Takes the pattern, flags, input and last match of `source`: how the singleton shows a
-  // match. Its dollar members follow when the object's members are next used, since the
-  // singleton shows every match a script makes and few of them are ever read.
+  // match. Its dollar members follow when the object's members are next used (a read of
+  // one dollar member refreshes that one only), since the singleton shows every match a
+  // script makes and few of them are ever read.
   void ShowMatch(const TJRegExp& source);
 
 protected:
@@ -135,16 +134,22 @@ protected:
 
 private:
   void SetDollar(int digit, std::string_view text);
+  // The text of "$digit" after the last match: sub-match digit, or "" past the last.
+  std::string_view DollarText(int digit) const;
   // Whether member `digit` of the list is "$digit" and not removed.
   bool DollarInPlace(size_t digit);
   // Whether "$0" to "$9" are the first members and none is removed: refreshing them then
   // changes their values, never which members there are.
   bool DollarsInPlace();
   void RefreshDollars() {
-    if (dollars_stale_) CopyDollars();
+    if (stale_dollars_) CopyDollars();
   }
+  // Before a read of "$digit": refreshes it when it is stale.
+  void RefreshDollar(int digit);
 
-  bool dollars_stale_ = false;  // a match was shown and the dollar members not yet refreshed
+  // Bit d: a match was shown and "$d" not yet refreshed; set only while the dollar members
+  // stand in place.
+  uint16_t stale_dollars_ = 0;
 
   WeakPtr<TJObject> singleton_;  // nil for the singleton itself and without an engine
   PropTable props_;

@@ -3,6 +3,7 @@
 // and memory budgets. Positions reported to callers are 1-based byte offsets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -198,6 +199,13 @@ public:
   int MatchLen(int n) const;
   // The text of sub-match n, empty in those cases.
   std::string Match(int n) const { return std::string(MatchView(n)); }
+  // A sub-match's 0-based byte start and length; start -1 when it did not take part.
+  struct Span {
+    int32_t pos = -1;
+    int32_t len = 0;
+  };
+  // Sub-matches 0 .. SubExprMatchCount() in one call; returns their number, 0 without input.
+  int SubMatchSpans(std::array<Span, kSubMatches>& spans) const;
   // The same without a copy; valid until the input changes.
   std::string_view MatchView(int n) const;
 

@@ -285,8 +285,17 @@ void BuildAccelerators(const SyntaxTree& tree, RegexProgram& p) {
       n.c = AddFirst(p, n.a, seen, mark);
     }
   }
-  for (Node& n : p.nodes)
-    if (n.op == Op::Repeat) p.repeats[static_cast<size_t>(n.b)].follow = AddFirst(p, n.next, seen, mark);
+  for (Node& n : p.nodes) {
+    if (n.op != Op::Repeat) continue;
+    RepeatInfo& r = p.repeats[static_cast<size_t>(n.b)];
+    r.follow = AddFirst(p, n.next, seen, mark);
+    FirstSet operand;
+    AddFirstBytes(p, p.nodes[static_cast<size_t>(n.a)], operand);
+    const ByteSet& follow = p.firsts[static_cast<size_t>(r.follow)].bytes;
+    bool overlap = false;
+    for (size_t i = 0; i < follow.w.size(); ++i) overlap = overlap || (follow.w[i] & operand.bytes.w[i]) != 0;
+    r.atomic = r.greedy && !overlap;
+  }
   p.first = FirstOf(p, p.entry, seen, ++mark);
   for (unsigned c = 0; c < 256; ++c) p.first_table[c] = p.first.bytes.Has(static_cast<unsigned char>(c));
   std::string required;

@@ -24,7 +24,7 @@ enum FrameKind : uint8_t {
   fkUndoDepth,     // aux = old depth
   fkUndoLevel,     // small = level, aux = old count, pos = old iteration start
   fkUndoGuard,     // aux = slot, pos = old value
-  fkChoice,        // resume at node with pos
+  fkChoice,        // resume at node with pos; this kind and those below are points to resume from
   fkRepeatGreedy,  // Repeat node: try fewer than aux repetitions, ending at pos
   fkRepeatLazy,    // Repeat node: try more than aux repetitions, ending at pos
   fkLoopExit,      // Loop node: leave the loop at pos
@@ -76,24 +76,45 @@ private:
     st_.stack.push_back(RegexFrame{kind, small, 0, node, pos, aux});
     return true;
   }
+  // A point to resume from when what follows fails.
+  bool PushResume(uint8_t kind, uint32_t node, uint32_t pos, uint32_t aux) {
+    if (!Push(kind, 0, node, pos, aux)) return false;
+    ++resumable_;
+    return true;
+  }
+  // An undo record. Below the first point to resume from none is needed: a failure there
+  // ends the attempt, and the next attempt starts from clean state.
+  bool PushUndo(uint8_t kind, uint8_t small, uint32_t pos, uint32_t aux) {
+    if (resumable_ > 0) return Push(kind, small, 0, pos, aux);
+    dirty_ = true;
+    return true;
+  }
   bool SetCapture(bool is_start, int32_t g, uint32_t pos) {
     uint32_t& slot = is_start ? st_.start[g] : st_.end[g];
     if (slot == pos) return true;
-    if (!Push(is_start ? fkUndoStart : fkUndoEnd, static_cast<uint8_t>(g), 0, slot, 0)) return false;
+    if (!PushUndo(is_start ? fkUndoStart : fkUndoEnd, static_cast<uint8_t>(g), slot, 0)) return false;
     slot = pos;
     return true;
   }
   bool SetLevel(uint32_t count, uint32_t pos) {
     const uint32_t d = st_.depth;
-    if (!Push(fkUndoLevel, static_cast<uint8_t>(d), 0, st_.level_start[d], st_.level_count[d])) return false;
+    if (!PushUndo(fkUndoLevel, static_cast<uint8_t>(d), st_.level_start[d], st_.level_count[d])) return false;
     st_.level_count[d] = count;
     st_.level_start[d] = pos;
     return true;
   }
   bool LeaveLevel() {
-    if (!Push(fkUndoDepth, 0, 0, 0, st_.depth)) return false;
+    if (!PushUndo(fkUndoDepth, 0, 0, st_.depth)) return false;
     --st_.depth;
     return true;
+  }
+  // Before an attempt: what the last failed one changed without undo records is reset.
+  void StartClean() {
+    st_.stack.clear();
+    resumable_ = 0;
+    st_.depth = 0;
+    if (dirty_) st_.ClearMatches();
+    dirty_ = false;
   }
 
   bool WordBefore(uint32_t pos) const {
@@ -123,6 +144,8 @@ private:
   RegexMatchState& st_;
   int64_t steps_;
   size_t max_frames_;
+  uint32_t resumable_ = 0;  // points to resume from on the stack
+  bool dirty_ = false;      // state changed without undo records since the attempt began
 };
 
 template <bool kMb>
@@ -229,8 +252,14 @@ bool Machine<kMb>::Step(const Node& n, uint32_t& pos) {
       return StepSet(p_.sets[static_cast<size_t>(n.a)], pos);
     case Op::Lit: {
       const uint32_t len = static_cast<uint32_t>(n.b);
+      const char* lit = p_.literals.data() + n.a;
+      if (len == 1) {  // most literals: one separator or letter, not worth a call of memcmp
+        if (pos >= len_ || s_[pos] != static_cast<unsigned char>(lit[0])) return false;
+        ++pos;
+        return !n.flag || IsCharStart(pos);
+      }
       steps_ -= len >> 4;
-      if (len_ - pos < len || std::memcmp(s_ + pos, p_.literals.data() + n.a, len) != 0) return false;
+      if (len_ - pos < len || std::memcmp(s_ + pos, lit, len) != 0) return false;
       pos += len;
       return !n.flag || IsCharStart(pos);
     }
@@ -254,6 +283,11 @@ uint32_t Machine<kMb>::Scan(const Node& operand, uint32_t& pos, int32_t limit) {
     if (operand.op == Op::Any) {
       count = std::min(max, len_ - pos);
       pos += count;
+      steps_ -= count;
+      return count;
+    }
+    if (operand.op == Op::Digit) {
+      while (count < max && pos < len_ && IsDigitByte(s_[pos])) ++pos, ++count;
       steps_ -= count;
       return count;
     }
@@ -328,10 +362,11 @@ bool Machine<kMb>::EnterRepeat(int32_t k, uint32_t& pos, bool& overflow) {
   if (count < static_cast<uint32_t>(r.min)) return false;
   if (r.greedy) {
     if (!SettleGreedy(r, operand, count, p)) return false;
-    if (count > static_cast<uint32_t>(r.min)) overflow = !Push(fkRepeatGreedy, 0, static_cast<uint32_t>(k), p, count);
+    if (count > static_cast<uint32_t>(r.min) && !r.atomic)
+      overflow = !PushResume(fkRepeatGreedy, static_cast<uint32_t>(k), p, count);
   } else {
     if (!SettleLazy(r, operand, count, p)) return false;
-    if (count < static_cast<uint32_t>(r.max)) overflow = !Push(fkRepeatLazy, 0, static_cast<uint32_t>(k), p, count);
+    if (count < static_cast<uint32_t>(r.max)) overflow = !PushResume(fkRepeatLazy, static_cast<uint32_t>(k), p, count);
   }
   pos = p;
   return true;
@@ -348,12 +383,12 @@ bool Machine<kMb>::ResumeRepeat(const RegexFrame& f, uint32_t& pos, bool& overfl
     --count;
     p = StepBack(operand, p);
     if (!SettleGreedy(r, operand, count, p)) return false;
-    if (count > static_cast<uint32_t>(r.min)) overflow = !Push(fkRepeatGreedy, 0, f.node, p, count);
+    if (count > static_cast<uint32_t>(r.min)) overflow = !PushResume(fkRepeatGreedy, f.node, p, count);
   } else {
     if (count >= static_cast<uint32_t>(r.max) || !Step(operand, p)) return false;
     ++count;
     if (!SettleLazy(r, operand, count, p)) return false;
-    if (count < static_cast<uint32_t>(r.max)) overflow = !Push(fkRepeatLazy, 0, f.node, p, count);
+    if (count < static_cast<uint32_t>(r.max)) overflow = !PushResume(fkRepeatLazy, f.node, p, count);
   }
   pos = p;
   return true;
@@ -367,6 +402,7 @@ int Machine<kMb>::Backtrack(int32_t& k, uint32_t& pos) {
   while (!stack.empty()) {
     const RegexFrame f = stack.back();
     stack.pop_back();
+    if (f.kind >= fkChoice) --resumable_;
     switch (f.kind) {
       case fkUndoStart: st_.start[f.small] = f.pos; break;
       case fkUndoEnd: st_.end[f.small] = f.pos; break;
@@ -408,7 +444,7 @@ int Machine<kMb>::Backtrack(int32_t& k, uint32_t& pos) {
 // The machine's main loop: one case per node kind, a failed node backtracks.
 template <bool kMb>
 SearchOutcome Machine<kMb>::Attempt(uint32_t at) {
-  st_.stack.clear();
+  StartClean();
   uint32_t pos = at;
   int32_t k = p_.entry;
   for (;;) {
@@ -437,8 +473,20 @@ SearchOutcome Machine<kMb>::Attempt(uint32_t at) {
       case Op::NotBound:
         if (WordBefore(pos) != WordAt(pos)) goto fail;
         break;
-      case Op::Any: case Op::AnyMl: case Op::Digit: case Op::NotDigit: case Op::Set:
-      case Op::Lit: case Op::LitCi: case Op::Ref: case Op::RefCi:
+      case Op::Digit:  // the commonest single characters without the call
+        if (pos >= len_ || !IsDigitByte(s_[pos])) goto fail;
+        ++pos;
+        break;
+      case Op::Lit:
+        if (n.b == 1 && !n.flag) {
+          if (pos >= len_ || s_[pos] != static_cast<unsigned char>(p_.literals[static_cast<size_t>(n.a)])) goto fail;
+          ++pos;
+          break;
+        }
+        if (!Step(n, pos)) goto fail;
+        break;
+      case Op::Any: case Op::AnyMl: case Op::NotDigit: case Op::Set:
+      case Op::LitCi: case Op::Ref: case Op::RefCi:
         if (!Step(n, pos)) goto fail;
         break;
       case Op::Open:
@@ -448,7 +496,7 @@ SearchOutcome Machine<kMb>::Attempt(uint32_t at) {
       case Op::Split: {
         const bool to_next = p_.firsts[static_cast<size_t>(n.b)].Accepts(s_, pos, len_);
         const bool to_alt = p_.firsts[static_cast<size_t>(n.c)].Accepts(s_, pos, len_);
-        if (to_next && to_alt && !Push(fkChoice, 0, static_cast<uint32_t>(n.a), pos, 0))
+        if (to_next && to_alt && !PushResume(fkChoice, static_cast<uint32_t>(n.a), pos, 0))
           return SearchOutcome::TooComplex;
         if (!to_next && !to_alt) goto fail;
         k = to_next ? n.next : n.a;
@@ -461,7 +509,7 @@ SearchOutcome Machine<kMb>::Attempt(uint32_t at) {
         break;
       }
       case Op::Mark:
-        if (!Push(fkUndoGuard, 0, 0, st_.guards[static_cast<size_t>(n.a)], static_cast<uint32_t>(n.a)))
+        if (!PushUndo(fkUndoGuard, 0, st_.guards[static_cast<size_t>(n.a)], static_cast<uint32_t>(n.a)))
           return SearchOutcome::TooComplex;
         st_.guards[static_cast<size_t>(n.a)] = pos;
         break;
@@ -470,7 +518,7 @@ SearchOutcome Machine<kMb>::Attempt(uint32_t at) {
         continue;
       case Op::LoopEntry:
         if (st_.depth >= kRegexLoopDepth) return SearchOutcome::LoopStackExceeded;
-        if (!Push(fkUndoDepth, 0, 0, 0, st_.depth)) return SearchOutcome::TooComplex;
+        if (!PushUndo(fkUndoDepth, 0, 0, st_.depth)) return SearchOutcome::TooComplex;
         ++st_.depth;
         if (!SetLevel(0, pos)) return SearchOutcome::TooComplex;
         break;
@@ -483,7 +531,7 @@ SearchOutcome Machine<kMb>::Attempt(uint32_t at) {
         if (!empty_turn && count < static_cast<uint32_t>(loop.min)) {
           more = true;
         } else if (!empty_turn && count < static_cast<uint32_t>(loop.max)) {
-          if (!Push(loop.greedy ? fkLoopExit : fkLoopMore, 0, static_cast<uint32_t>(k), pos, 0))
+          if (!PushResume(loop.greedy ? fkLoopExit : fkLoopMore, static_cast<uint32_t>(k), pos, 0))
             return SearchOutcome::TooComplex;
           more = loop.greedy;
         }
@@ -635,6 +683,7 @@ SearchOutcome RegexSearch(const RegexProgram& p, std::string_view subject, size_
                                                                          : SearchFrom<false>(p, subject, at, st);
   st.stack.clear();
   if (st.stack.capacity() > kFramesKept) st.stack.shrink_to_fit();
+  if (o != SearchOutcome::Match) st.ClearMatches();  // a failed attempt may leave its groups set
   return o;
 }
 
@@ -694,6 +743,17 @@ int TRegex::SubExprMatchCount() const {
   for (size_t n = std::min<size_t>(st.highest, kSubMatches - 1); n > 0; --n)
     if (st.start[n] != kRegexNone && st.end[n] != kRegexNone && st.end[n] >= st.start[n]) return static_cast<int>(n);
   return 0;
+}
+
+int TRegex::SubMatchSpans(std::array<Span, kSubMatches>& spans) const {
+  const int count = SubExprMatchCount() + 1;
+  const RegexMatchState& st = *state_;
+  for (size_t n = 0; n < static_cast<size_t>(count); ++n) {
+    const uint32_t s = st.start[n], e = st.end[n];
+    spans[n] = s == kRegexNone || e == kRegexNone || e < s ? Span{}
+                                                          : Span{static_cast<int32_t>(s), static_cast<int32_t>(e - s)};
+  }
+  return count;
 }
 
 int TRegex::GroupCount() { return EnsureProgram().groups; }

@@ -108,6 +108,9 @@ struct RepeatInfo {
   int32_t max = kRegexInfinite;
   bool greedy = true;
   int32_t follow = -1;  // first set of what comes after the repeat
+  // Greedy, and no character the operand matches can begin what follows: giving one back
+  // can never let the rest match, so the repeat leaves no point to resume from.
+  bool atomic = false;
 };
 
 struct LoopInfo {

@@ -40,6 +40,18 @@ size_t ReadReference(std::string_view t, size_t k, int* group) {
   return used + 1;
 }
 
+// The end of the run of characters from t[k] that stand for themselves: up to the next '$'
+// or backslash that is a character of its own (in script mode not the trail byte of a
+// double-byte character).
+size_t PlainRun(std::string_view t, size_t k, bool script) {
+  while (k < t.size()) {
+    const auto c = static_cast<unsigned char>(t[k]);
+    if (c == '$' || c == '\\') break;
+    k += script && is_cp932_lead(c) && k + 1 < t.size() ? 2 : 1;
+  }
+  return k;
+}
+
 }  // namespace
 
 std::string TRegex::Substitute(std::string_view tmpl) {
@@ -51,10 +63,17 @@ std::string TRegex::Substitute(std::string_view tmpl) {
 void TRegex::AppendSubstitute(std::string_view tmpl, std::string& out) {
   EnsureProgram();
   if (!has_input_) Error(reeNoInputStringSpecified);
+  const bool script = settings_.script_mode;
   const auto char_len = [&](size_t k) {
-    return settings_.script_mode && is_cp932_lead(static_cast<unsigned char>(tmpl[k])) && k + 1 < tmpl.size() ? 2 : 1;
+    return script && is_cp932_lead(static_cast<unsigned char>(tmpl[k])) && k + 1 < tmpl.size() ? 2 : 1;
   };
   for (size_t k = 0; k < tmpl.size();) {
+    const size_t run = PlainRun(tmpl, k, script);
+    if (run > k) {
+      out.append(tmpl, k, run - k);
+      k = run;
+      continue;
+    }
     const char c = tmpl[k];
     if (c == '\\' && k + 1 < tmpl.size()) {
       const size_t len = char_len(k + 1);
@@ -69,9 +88,8 @@ void TRegex::AppendSubstitute(std::string_view tmpl, std::string& out) {
       k += 1 + used;
       continue;
     }
-    const size_t len = char_len(k);
-    out.append(tmpl, k, len);
-    k += len;
+    out += c;  // a '$' that names nothing, or a backslash at the end
+    ++k;
   }
 }
 

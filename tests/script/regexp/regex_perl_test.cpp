@@ -290,5 +290,48 @@ TEST(RegexPerlOracle, HandTableAgreesWithPerl) {
   ExpectAgreement(cases);
 }
 
+// Greedy repeats that nothing after them can start with keep no point to resume from; those
+// that share a character with what follows give characters back. Both against Perl, on log
+// lines and on text where what follows fails.
+TEST(RegexPerlOracle, GreedyRepeatsBeforeWhatFollowsAgreeWithPerl) {
+  KESTRIN_REQUIRE_PERL();
+  struct Row {
+    const char* pattern;
+    bool script;
+  };
+  const Row rows[] = {
+      {"^(\\d+)-(\\d+)-(\\d+) (\\S+) ([A-Z]+)", false},
+      {"^(\\d{4})-(\\d\\d)-(\\d\\d) (\\d\\d):(\\d\\d):(\\d\\d) (DEBUG|INFO|WARN|ERROR) (.*)$", true},
+      {"(\\d+)x", false},
+      {"(\\d+)\\d", false},
+      {"(\\d+)(\\d\\d)", false},
+      {"a+ab", false},
+      {"(a+)(aa)b", false},
+      {"([a-z]+)[0-9]", false},
+      {"x*y", false},
+      {"(\\S+) ", true},
+      {"[^a]+a", true},
+      {"(a)\\1*$", false},
+      {"(.*)$", true},
+  };
+  const char* const subjects[] = {
+      "2026-03-05 12:34:56 INFO disk at 91% #7", "2026-03-05 12:34:56 NOTE x", "    at worker 3 frame 5",
+      "12-34-56 x9 AB", "123y 45x", "12345", "aab aaab", "aaaab", "abc def9", "A\x83\x61", ("\x83\x61" "a"), "aaa", "aab", "xxy",
+      "\x95\x5C\x83\x5C x",
+  };
+  std::vector<RegexCase> cases;
+  for (const Row& row : rows)
+    for (const char* subject : subjects) {
+      RegexCase c;
+      c.pattern = row.pattern;
+      c.perl_pattern = PerlPattern(row.pattern, row.script, false);
+      c.modifiers = kDefaults;
+      c.script = row.script;
+      c.subject = subject;
+      cases.push_back(c);
+    }
+  ExpectAgreement(cases);
+}
+
 }  // namespace
 }  // namespace kestrin::test

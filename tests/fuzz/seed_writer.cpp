@@ -144,7 +144,9 @@ void base_and_text(const fs::path& root) {
   texts(root, "comma_list", {"a,b,\"c d\"", std::string("one\xfftwo\xff\"three\""), "\"\",,\""});
   texts(root, "ini_file", {"[Main]\r\nKey=Value\r\nOther = 1\r\n[Second]\r\nA=\r\n", "; comment\nno section\n[x", "[]\n=\n"});
   texts(root, "registry_text", {"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Kestrin]\r\n\"Name\"=\"Value\"\r\n",
-                                "[a]\r\n\"x\"=\"esc\\\\aped\\\"\"\r\n"});
+                                "[a]\r\n\"x\"=\"esc\\\\aped\\\"\"\r\n",
+                                // A key line whose names hold escaped "\" of their own.
+                                "[\xa4%5c\\ees%\\%5C\\s]\r\nv=1\r\n"});
   texts(root, "point_rect_text", {"(1,2)", "(10,20)-(30,40)", "(-5, 7)-(8,-9)", "(1,2"});
   texts(root, "form_text", {"object Form1: TForm\r\n  Left = 10\r\n  Caption = 'Hello'#13#10'there'\r\n"
                             "  object Button1: TButton\r\n    Top = 8\r\n    Items.Strings = (\r\n      'a'\r\n      'b')\r\n"

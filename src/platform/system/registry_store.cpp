@@ -144,7 +144,9 @@ std::vector<RegistryKey> ParseRegistryText(std::string_view text) {
         if (!name.empty()) path += (path.empty() ? "" : "\\") + name;
         start = i + 1;
       }
-      keys.push_back(RegistryKey{path, {}});
+      // No name holds a "\": one that an edited file escapes ("%5C") separates there too, as
+      // the store reads the path.
+      keys.push_back(RegistryKey{NormalPath(path), {}});
       continue;
     }
     const size_t eq = line.find('=');

@@ -65,6 +65,34 @@ TEST_F(RegistryStoreTest, EveryByteButNulSurvivesTheFile) {
             "; Kestrin registry: HKEY_CURRENT_USER\r\n[" + utf8_to_cp932("表\\ソ") + "]\r\na%3Db=" + utf8_to_cp932("値") + "\r\n");
 }
 
+// A key name holds no "\": a "\" that an edited file escapes in a key line ("%5C") separates
+// names as the store reads a path, so the key reads the same once written back.
+TEST(RegistryText, EscapedBackslashesInKeyLinesSeparateNames) {
+  const struct {
+    std::string line;
+    std::string path;
+  } cases[] = {
+      {"[a%5Cb]", "a\\b"},
+      {"[a%5C\\b]", "a\\b"},
+      {"[a\\%5C\\b]", "a\\b"},
+      {"[%5Ca%5c]", "a"},
+      {"[%5C]", ""},
+      {"[\xa4%5c\\ees]", "\xa4\\ees"},
+      {"[%00x\\%5C%5Cy]", "y"},
+      {utf8_to_cp932("[表\\%5Cソ]"), utf8_to_cp932("表\\ソ")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::vector<RegistryKey> keys = ParseRegistryText(c.line + "\r\nv=1\r\n");
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].path, c.path);
+    const std::vector<RegistryKey> back = ParseRegistryText(RegistryText(keys));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].path, c.path);
+    EXPECT_EQ(back[0].values, keys[0].values);
+  }
+}
+
 TEST_F(RegistryStoreTest, KeysValuesAndSubtrees) {
   RegistryStore store(file_);
   ASSERT_TRUE(store.Open());

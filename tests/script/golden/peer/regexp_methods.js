@@ -27,3 +27,6 @@ println(found);
 println("John Smith".replace(/(\w+)\s(\w+)/, "$2, $1"));
 println("tab\there".search(/\t/));
 println("abc".search(/z/));
+// Back-references to groups that took part but matched nothing, in empty texts too.
+println(new RegExp("()\\1").test("") + " " + /(a*)\1b/.test("") + " " + /(a*)\1/.test("") + " " + /(a*)\1x/.test("x"));
+println("".replace(/()\1/g, "[$1]") + " " + "".search(/(b*)\1/) + " " + "ab".replace(/(x*)\1/g, "-"));

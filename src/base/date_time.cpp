@@ -260,21 +260,21 @@ bool ScanClock(Scanner& in, DateTimeFields& f) {
 
 // ---- scanning the numeric forms of other systems ----
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDateDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Exactly `count` digits at `at`.
-bool Digits(std::string_view s, size_t& at, size_t count, int32_t& value) {
+bool DateDigits(std::string_view s, size_t& at, size_t count, int32_t& value) {
   if (s.size() - at < count) return false;
   value = 0;
   for (size_t k = 0; k < count; ++k) {
-    if (!IsDigit(s[at + k])) return false;
+    if (!IsDateDigit(s[at + k])) return false;
     value = value * 10 + (s[at + k] - '0');
   }
   at += count;
   return true;
 }
 
-bool Take(std::string_view s, size_t& at, char c) {
+bool TakeDateChar(std::string_view s, size_t& at, char c) {
   if (at >= s.size() || s[at] != c) return false;
   ++at;
   return true;
@@ -284,7 +284,7 @@ bool Take(std::string_view s, size_t& at, char c) {
 bool IsoFraction(std::string_view s, size_t& at, int32_t& millisecond) {
   size_t digits = 0;
   millisecond = 0;
-  for (; at < s.size() && IsDigit(s[at]); ++at, ++digits)
+  for (; at < s.size() && IsDateDigit(s[at]); ++at, ++digits)
     if (digits < 3) millisecond = millisecond * 10 + (s[at] - '0');
   for (size_t k = digits; k < 3; ++k) millisecond *= 10;
   return digits > 0;
@@ -292,17 +292,17 @@ bool IsoFraction(std::string_view s, size_t& at, int32_t& millisecond) {
 
 // "Z", "+hh:mm", "+hhmm" or "+hh" (or "-"), or nothing.
 bool IsoZone(std::string_view s, size_t& at, std::optional<int32_t>& minutes) {
-  if (Take(s, at, 'Z') || Take(s, at, 'z')) {
+  if (TakeDateChar(s, at, 'Z') || TakeDateChar(s, at, 'z')) {
     minutes = 0;
     return true;
   }
   if (at >= s.size() || (s[at] != '+' && s[at] != '-')) return true;
   const int32_t sign = s[at++] == '-' ? -1 : 1;
   int32_t h = 0, m = 0;
-  if (!Digits(s, at, 2, h)) return false;
+  if (!DateDigits(s, at, 2, h)) return false;
   if (at < s.size()) {
-    Take(s, at, ':');
-    if (!Digits(s, at, 2, m)) return false;
+    TakeDateChar(s, at, ':');
+    if (!DateDigits(s, at, 2, m)) return false;
   }
   if (h > 23 || m > 59) return false;
   minutes = sign * (h * 60 + m);
@@ -313,14 +313,16 @@ std::optional<NumericDateTime> ScanIsoDateTime(std::string_view s) {
   NumericDateTime r;
   DateTimeFields& f = r.fields;
   size_t at = 0;
-  if (!Digits(s, at, 4, f.year) || !Take(s, at, '-') || !Digits(s, at, 2, f.month) || !Take(s, at, '-') ||
-      !Digits(s, at, 2, f.day))
+  if (!DateDigits(s, at, 4, f.year) || !TakeDateChar(s, at, '-') || !DateDigits(s, at, 2, f.month) ||
+      !TakeDateChar(s, at, '-') || !DateDigits(s, at, 2, f.day))
     return std::nullopt;
-  if (Take(s, at, 'T') || Take(s, at, 't') || Take(s, at, ' ')) {
-    if (!Digits(s, at, 2, f.hour) || !Take(s, at, ':') || !Digits(s, at, 2, f.minute)) return std::nullopt;
-    if (Take(s, at, ':')) {
-      if (!Digits(s, at, 2, f.second)) return std::nullopt;
-      if ((Take(s, at, '.') || Take(s, at, ',')) && !IsoFraction(s, at, f.millisecond)) return std::nullopt;
+  if (TakeDateChar(s, at, 'T') || TakeDateChar(s, at, 't') || TakeDateChar(s, at, ' ')) {
+    if (!DateDigits(s, at, 2, f.hour) || !TakeDateChar(s, at, ':') || !DateDigits(s, at, 2, f.minute))
+      return std::nullopt;
+    if (TakeDateChar(s, at, ':')) {
+      if (!DateDigits(s, at, 2, f.second)) return std::nullopt;
+      const bool fraction = TakeDateChar(s, at, '.') || TakeDateChar(s, at, ',');
+      if (fraction && !IsoFraction(s, at, f.millisecond)) return std::nullopt;
     }
     if (!IsoZone(s, at, r.zone_minutes)) return std::nullopt;
   }
@@ -337,7 +339,7 @@ std::optional<NumericDateTime> ScanMonthDayYear(std::string_view s) {
   size_t month_digits, day_digits, year_digits;
   if (!in.Number(f.month, month_digits) || month_digits > 2 || !in.Char(kDateSeparator) ||
       !in.Number(f.day, day_digits) || day_digits > 2 || !in.Char(kDateSeparator) || !in.Number(f.year, year_digits) ||
-      year_digits != 4 || (in.pos() < s.size() && IsDigit(s[in.pos()])))
+      year_digits != 4 || (in.pos() < s.size() && IsDateDigit(s[in.pos()])))
     return std::nullopt;
   if (!IsValidDate(f.year, f.month, f.day) || !(in.AtEnd() || ScanClock(in, f))) return std::nullopt;
   return r;

@@ -41,6 +41,7 @@
 #include "ports/names/option_form_names.h"
 #include "ports/names/script_form_names.h"
 #include "ports/ports.h"
+#include "script/gui/prompt_form_names.h"
 #include "scripting/script_window.h"
 #include "support/ring_image.h"
 
@@ -867,16 +868,17 @@ TEST_F(ScriptWindowTest, ScriptDialogsOpenOverTheMainWindowAndShowTheirText) {
     DialogSeen seen;
     QTimer::singleShot(0, [&seen] {
       for (QWidget* top : QApplication::topLevelWidgets()) {
-        static const QStringList dialogs = {"frmCheckList", "frmPrompt", "frmTextArea"};
+        static const QStringList dialogs = {script::prompt_names::frmCheckList, script::prompt_names::frmPrompt,
+                                            script::prompt_names::frmTextArea};
         if (!top->isVisible() || !dialogs.contains(top->objectName())) continue;
-        auto* label = top->findChild<QLabel*>("lblText");
+        auto* label = top->findChild<QLabel*>(script::prompt_names::lblText);
         seen.frame = top->frameGeometry();
         seen.client_width = top->width();
         seen.client_height = top->height();
         seen.label = label->geometry();
         seen.label_visible = label->isVisibleTo(top);
         seen.text_width = label->fontMetrics().horizontalAdvance(label->text());
-        top->findChild<QAbstractButton*>("btnCancel")->click();
+        top->findChild<QAbstractButton*>(script::prompt_names::btnCancel)->click();
       }
     });
     EXPECT_EQ(run("var c = new CheckListBox();\nc.items.add('first ring');\nprintln(" + c.call + ");"),

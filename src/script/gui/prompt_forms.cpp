@@ -10,6 +10,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/list_controls.h"
 #include "platform/gui/std_controls.h"
+#include "script/gui/prompt_form_names.h"
 
 namespace kestrin::script {
 namespace {
@@ -48,7 +49,7 @@ kgui::TButton* Button(kgui::TForm& form, const char* name, const char* caption, 
 }  // namespace
 
 TfrmPrompt::TfrmPrompt(kgui::TComponent* owner) : TForm(owner) {
-  setName("frmPrompt");
+  setName(prompt_names::frmPrompt);
   DialogFont(*this);
   setClientWidth(492);
   setClientHeight(73);
@@ -56,15 +57,15 @@ TfrmPrompt::TfrmPrompt(kgui::TComponent* owner) : TForm(owner) {
 }
 
 void TfrmPrompt::createControls() {
-  lblText = Place<kgui::TLabel>(*this, "lblText", 12, 8, 381, 29);
+  lblText = Place<kgui::TLabel>(*this, prompt_names::lblText, 12, 8, 381, 29);
   lblText->setAutoSize(false);
   lblText->setWordWrap(true);
   lblText->setAnchors(setOf({kgui::akLeft, kgui::akTop, kgui::akRight}));
-  edtPrompt = Place<kgui::TEdit>(*this, "edtPrompt", 10, 41, 385, 20);
+  edtPrompt = Place<kgui::TEdit>(*this, prompt_names::edtPrompt, 10, 41, 385, 20);
   edtPrompt->setAnchors(setOf({kgui::akLeft, kgui::akTop, kgui::akRight}));
-  btnOK = Button(*this, "btnOK", "OK", 408, 8, kgui::mrOk);
+  btnOK = Button(*this, prompt_names::btnOK, "OK", 408, 8, kgui::mrOk);
   btnOK->setDefault(true);
-  btnCancel = Button(*this, "btnCancel", "Cancel", 408, 40, kgui::mrCancel);
+  btnCancel = Button(*this, prompt_names::btnCancel, "Cancel", 408, 40, kgui::mrCancel);
   btnCancel->setCancel(true);
   // The edit comes first in the tab order.
   QWidget::setTabOrder(edtPrompt->widget(), btnOK->widget());
@@ -73,7 +74,7 @@ void TfrmPrompt::createControls() {
 }
 
 TfrmTextArea::TfrmTextArea(kgui::TComponent* owner) : TForm(owner) {
-  setName("frmTextArea");
+  setName(prompt_names::frmTextArea);
   DialogFont(*this);
   setClientWidth(492);
   setClientHeight(275);
@@ -81,15 +82,15 @@ TfrmTextArea::TfrmTextArea(kgui::TComponent* owner) : TForm(owner) {
 }
 
 void TfrmTextArea::createControls() {
-  lblText = Place<kgui::TLabel>(*this, "lblText", 10, 8, 65, 13);
-  mmText = Place<kgui::TMemo>(*this, "mmText", 6, 26, 395, 243);
+  lblText = Place<kgui::TLabel>(*this, prompt_names::lblText, 10, 8, 65, 13);
+  mmText = Place<kgui::TMemo>(*this, prompt_names::mmText, 6, 26, 395, 243);
   mmText->setAnchors(setOf({kgui::akLeft, kgui::akTop, kgui::akRight, kgui::akBottom}));
   mmText->setScrollBars(kgui::ssVertical);
   // OK is not the default button: Enter makes a line break in the memo.
-  btnOK = Button(*this, "btnOK", "OK", 410, 28, kgui::mrOk);
-  btnCancel = Button(*this, "btnCancel", "Cancel", 410, 59, kgui::mrCancel);
+  btnOK = Button(*this, prompt_names::btnOK, "OK", 410, 28, kgui::mrOk);
+  btnCancel = Button(*this, prompt_names::btnCancel, "Cancel", 410, 59, kgui::mrCancel);
   btnCancel->setCancel(true);
-  btnClear = Button(*this, "btnClear", "Clear", 410, 91, kgui::mrNone);
+  btnClear = Button(*this, prompt_names::btnClear, "Clear", 410, 91, kgui::mrNone);
   btnClear->OnClick = [this](kgui::TComponent* sender) { btnClearClick(sender); };
   QWidget::setTabOrder(mmText->widget(), btnOK->widget());
   OnShow = [this](kgui::TComponent*) { mmText->setFocus(); };
@@ -98,7 +99,7 @@ void TfrmTextArea::createControls() {
 void TfrmTextArea::btnClearClick(kgui::TComponent*) { mmText->clear(); }
 
 TfrmCheckList::TfrmCheckList(kgui::TComponent* owner) : TForm(owner) {
-  setName("frmCheckList");
+  setName(prompt_names::frmCheckList);
   DialogFont(*this);
   setClientWidth(416);
   setClientHeight(243);
@@ -108,12 +109,12 @@ TfrmCheckList::TfrmCheckList(kgui::TComponent* owner) : TForm(owner) {
 void TfrmCheckList::createControls() {
   // As wide as its text, which it shows whole at any width of the dialog: anchored on the
   // right as well, it would shrink with a narrow dialog until nothing of the text is left.
-  lblText = Place<kgui::TLabel>(*this, "lblText", 12, 8, 305, 13);
-  lbCheck = Place<kgui::TCheckListBox>(*this, "lbCheck", 12, 28, 305, 203);
+  lblText = Place<kgui::TLabel>(*this, prompt_names::lblText, 12, 8, 305, 13);
+  lbCheck = Place<kgui::TCheckListBox>(*this, prompt_names::lbCheck, 12, 28, 305, 203);
   lbCheck->setAnchors(setOf({kgui::akLeft, kgui::akTop, kgui::akRight, kgui::akBottom}));
-  btnOK = Button(*this, "btnOK", "OK", 330, 28, kgui::mrOk);
+  btnOK = Button(*this, prompt_names::btnOK, "OK", 330, 28, kgui::mrOk);
   btnOK->setDefault(true);
-  btnCancel = Button(*this, "btnCancel", "Cancel", 330, 60, kgui::mrCancel);
+  btnCancel = Button(*this, prompt_names::btnCancel, "Cancel", 330, 60, kgui::mrCancel);
   btnCancel->setCancel(true);
 }
 

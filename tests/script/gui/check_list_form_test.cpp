@@ -14,6 +14,7 @@
 #include "platform/gui/gui_fixture.h"
 #include "platform/gui/list_controls.h"
 #include "platform/gui/std_controls.h"
+#include "script/gui/prompt_form_names.h"
 #include "script/gui/prompt_forms.h"
 #include "script/gui/qt_script_ui.h"
 
@@ -79,7 +80,7 @@ TEST_F(CheckListForm, OkGivesTheMarksBackAndCancelKeepsThem) {
   request.height = 250;
   std::vector<bool> checked = {false, true, false};
   Seen seen;
-  ASSERT_TRUE(RunDialog(request, checked, 0, "btnOK", seen));
+  ASSERT_TRUE(RunDialog(request, checked, 0, prompt_names::btnOK, seen));
   EXPECT_EQ(seen.marks, (std::vector<bool>{false, true, false}));
   EXPECT_EQ(checked, (std::vector<bool>{true, true, false}));
   EXPECT_EQ(seen.current, 1);
@@ -90,7 +91,7 @@ TEST_F(CheckListForm, OkGivesTheMarksBackAndCancelKeepsThem) {
 
   request.caption = "Pick";
   Seen cancelled;
-  EXPECT_FALSE(RunDialog(request, checked, 2, "btnCancel", cancelled));
+  EXPECT_FALSE(RunDialog(request, checked, 2, prompt_names::btnCancel, cancelled));
   EXPECT_EQ(cancelled.title, "Pick");
   EXPECT_EQ(checked, (std::vector<bool>{true, true, false}));
 }

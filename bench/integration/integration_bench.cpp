@@ -1,6 +1,7 @@
 // Box integration of large ring images on one thread and on every processor the affinity
-// mask allows: the first run of a geometry (nothing kept), the second (which keeps the bins)
-// and the repeated run (which reads them), and a plain read of the image's 16-bit codes on
+// mask allows: the first run of a geometry (nothing kept), the second straight after it
+// (before the idle thread could keep the bins) and the repeated run (which reads them, after
+// a pause in which the idle thread kept them), and a plain read of the image's 16-bit codes on
 // the same threads, the read bandwidth the repeated run is measured against. With
 // "--write-image SIDE PATH" it only writes the image of that side as raw 16-bit pixels (for
 // the pyFAI run of run_integration_bench.sh) and prints its geometry.
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "analysis/angle_histogram.h"
+#include "base/idle_work.h"
 #include "base/lanes.h"
 #include "image/image_store.h"
 #include "commands/parameter_io.h"
@@ -43,6 +45,7 @@ void BM_BoxIntegration(benchmark::State& st) {
   the_log().set_listener([](const std::string&) {});
   state().angle_bins.reset();
   integrate();
+  wait_for_idle_jobs();  // the user looks at the pattern
   integrate();
   for (auto _ : st) {
     if (run != kRepeated) {

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Ring integration of 1000^2, 4096^2 and 10000^2 images, 2theta step 0.01: Kestrin's box
-# integration (first run of a geometry, the second that keeps its bins, the repeated run;
+# integration (first run of a geometry, the second straight after it, the repeated run over
+# the bins the idle thread kept;
 # one thread and every processor of the affinity mask) against pyFAI's integrate1d "csr"
 # (first and repeated call with its default pixel splitting; repeated call without pixel
 # splitting, the same one-bin-per-pixel work) on the same pixels and the same processors, in
-# one run, and the second run (which keeps the bins, as pyFAI's first call builds its matrix)
-# against the first; at 10000^2 also the plain read bandwidth of the image's 16-bit codes on
+# one run, and the second run against the first; at 10000^2 also the plain read bandwidth of the image's 16-bit codes on
 # those processors. Prints the times, the ratios and their goals. Honours taskset.
 # Usage: run_integration_bench.sh BUILD_DIR (a Release build with -DKESTRIN_BENCH=ON)
 set -euo pipefail
@@ -44,7 +44,7 @@ for side in 1000 4096 10000; do
   echo "   pyFAI csr repeated call without pixel splitting ${nosplit} s"
   for t in 1 0; do
     [ "$t" = 1 ] && what="one thread " || what="all threads"
-    echo "   Kestrin $what first run $(kestrin_time "$side" $t 1) s, second run (keeps the bins)" \
+    echo "   Kestrin $what first run $(kestrin_time "$side" $t 1) s, second run (straight after)" \
       "$(kestrin_time "$side" $t 2) s, repeated run $(kestrin_time "$side" $t 0) s"
   done
   goal="<= 0.02"

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "analysis/sample_maps.h"
 #include "analysis/wedge_spans.h"
 #include "base/convert.h"
+#include "base/idle_work.h"
 #include "base/lanes.h"
 #include "image/image_store.h"
 
@@ -144,42 +146,38 @@ private:
   int32_t lowest_ = std::numeric_limits<int32_t>::max(), highest_ = std::numeric_limits<int32_t>::min();
 };
 
-// Row y of a run that keeps its bins: the words of the box columns x1..x2, of which
-// first..last (none when first > last) have their bin positions in pos, and the sums of the
-// pixels that pass the exclusions, in one pass over the positions, with the encoder's state
-// in registers: the words cost a few instructions a pixel beside the adds.
-template <bool Omit, class Test, class Sink>
-void keep_row(const AngleScan& scan, const Test& test, int64_t y, int32_t first, int32_t last, const double* pos,
-              Sink& sink, LaneEncoder& lane_encoder) {
-  LaneEncoder out = lane_encoder;
-  const ImageStore& img = *scan.image;
-  const double* table = img.intensity_table.data();
-  const size_t row_start = size_t(img.ImageWidth) * size_t(y);
-  const uint16_t* codes = img.image_codes.data() + row_start;
-  if (first > last) first = scan.x2 + 1, last = scan.x2;
-  for (int32_t x = scan.x1; x < first; ++x) out.drop();
-  const double limit = sink.limit();
-  for (int32_t x = first; x <= last; ++x) {
-    int32_t b;
-    double f;
-    if (!sample_bin(pos[x - first], limit, b, f) || test.outside(x, int32_t(y))) {
-      out.drop();
-      continue;
+// Rows ylo..yhi-1 of the box as words: each column either left out (by the bin range
+// `limit`, as the sums' own test, or by the region) or kept with its bin and split fraction.
+// Reads nothing of the image but its geometry, so the idle thread may run it while the
+// image changes.
+template <class Test, class Map>
+void encode_rows(const AngleScan& scan, const Map& map, const Test& shared_test, int64_t ylo, int64_t yhi,
+                 double limit, std::vector<double>& positions, LaneEncoder& lane_encoder) {
+  Test test = shared_test;
+  LaneEncoder out = lane_encoder;  // its fields in registers beside the stores to the words
+  positions.resize(size_t(scan.x2 - scan.x1 + 1));
+  double* pos = positions.data();
+  for (int64_t y = ylo; y < yhi; ++y) {
+    int32_t first = scan.x1, last = scan.x2;
+    start_row(test, y, first, last);
+    if (first > last) first = scan.x2 + 1, last = scan.x2;
+    else row_positions(map, map.row(double(y)), first, last - first + 1, pos);
+    for (int32_t x = scan.x1; x < first; ++x) out.drop();
+    for (int32_t x = first; x <= last; ++x) {
+      int32_t b;
+      double f;
+      if (!sample_bin(pos[x - first], limit, b, f) || test.outside(x, int32_t(y))) out.drop();
+      else out.keep(b, f);
     }
-    out.keep(b, f);
-    if (Omit && left_out(scan, row_start + size_t(x))) continue;
-    sink.add(b, f, table[codes[x]]);
+    for (int32_t x = last + 1; x <= scan.x2; ++x) out.drop();
   }
-  for (int32_t x = last + 1; x <= scan.x2; ++x) out.drop();
   lane_encoder = out;
 }
 
 // Row by row: the columns the region test leaves (the whole box but for a sector), their
 // positions at once, then the sums of the pixels that pass the exclusions and the test.
-// With an encoder, the row's words too.
 template <bool Omit, class Test, class Map, class Sink>
-void scan_rows(const AngleScan& scan, int64_t ylo, int64_t yhi, const Test& shared_test, const Map& map, Sink& sink,
-               LaneEncoder* encoder) {
+void scan_rows(const AngleScan& scan, int64_t ylo, int64_t yhi, const Test& shared_test, const Map& map, Sink& sink) {
   const ImageStore& img = *scan.image;
   const double* table = img.intensity_table.data();
   const size_t W = size_t(img.ImageWidth);
@@ -189,18 +187,9 @@ void scan_rows(const AngleScan& scan, int64_t ylo, int64_t yhi, const Test& shar
   for (int64_t y = ylo; y < yhi; ++y) {
     int32_t first = scan.x1, last = scan.x2;
     start_row(test, y, first, last);
-    if (first > last) {
-      if (encoder) keep_row<Omit>(scan, test, y, first, last, pos, sink, *encoder);
-      continue;
-    }
+    if (first > last) continue;
     const int32_t n = last - first + 1;
     row_positions(map, map.row(double(y)), first, n, pos);
-    if constexpr (Map::kSamples == 1) {
-      if (encoder) {
-        keep_row<Omit>(scan, test, y, first, last, pos, sink, *encoder);
-        continue;
-      }
-    }
     const size_t row_start = W * size_t(y);
     const uint16_t* codes = img.image_codes.data() + row_start;
     for (int32_t i = 0; i < n; ++i) {
@@ -212,18 +201,22 @@ void scan_rows(const AngleScan& scan, int64_t ylo, int64_t yhi, const Test& shar
   }
 }
 
-template <class Map, class Sink>
-void scan_lane(const AngleScan& scan, const Map& map, int64_t ylo, int64_t yhi, Sink& sink, LaneEncoder* encoder) {
-  const bool omit = scan.mask || scan.levels;
-  auto rows = [&](const auto& test) {
-    omit ? scan_rows<true>(scan, ylo, yhi, test, map, sink, encoder)
-         : scan_rows<false>(scan, ylo, yhi, test, map, sink, encoder);
-  };
+// Calls fn with the scan's region test.
+template <class Fn>
+void with_region_test(const AngleScan& scan, Fn&& fn) {
   switch (scan.region) {
-    case RegionTest::None: rows(NoTest{}); break;
-    case RegionTest::Band: rows(scan.band); break;
-    case RegionTest::Sector: rows(SectorRows(scan.sector)); break;
+    case RegionTest::None: return fn(NoTest{});
+    case RegionTest::Band: return fn(scan.band);
+    case RegionTest::Sector: return fn(SectorRows(scan.sector));
   }
+}
+
+template <class Map, class Sink>
+void scan_lane(const AngleScan& scan, const Map& map, int64_t ylo, int64_t yhi, Sink& sink) {
+  const bool omit = scan.mask || scan.levels;
+  with_region_test(scan, [&](const auto& test) {
+    omit ? scan_rows<true>(scan, ylo, yhi, test, map, sink) : scan_rows<false>(scan, ylo, yhi, test, map, sink);
+  });
 }
 
 // The sums of a run over kept bins, taking the same products in the same order as the sinks.
@@ -361,9 +354,29 @@ double corner_position(const AngleScan& scan, double margin) {
   return most;
 }
 
-// What a run does with the model's kept bins: nothing (another sampling, a key seen for the
-// first time, or bins that did not fit), keep them as it computes, or read them.
-enum class CacheUse { None, Build, Replay };
+// What a run does with the model's kept bins: nothing (another sampling, a key whose bins
+// the idle thread has not finished, or bins that did not fit), or read them.
+enum class CacheUse { None, Replay };
+
+// Takes over the idle thread's finished build: its words when they fitted, else the key
+// stays refused and keeps nothing.
+void adopt_build(AngleBinCache& cache) {
+  PendingBins& p = *cache.pending.get();
+  if (!p.fitted) {
+    std::vector<uint64_t> key = std::move(cache.key);
+    cache.drop();
+    cache.key = std::move(key);
+    cache.stage = AngleBinCache::Stage::Refused;
+    return;
+  }
+  cache.format = p.bins.format;
+  cache.columns = p.bins.columns;
+  cache.words = std::move(p.bins.words);
+  cache.escapes = std::move(p.bins.escapes);
+  cache.spans = std::move(p.bins.spans);
+  cache.pending.reset();
+  cache.stage = AngleBinCache::Stage::Built;
+}
 
 CacheUse cache_use(AngleBinCache& cache, std::vector<uint64_t> key) {
   if (cache.key != key) {
@@ -371,12 +384,10 @@ CacheUse cache_use(AngleBinCache& cache, std::vector<uint64_t> key) {
     cache.key = std::move(key);
     return CacheUse::None;
   }
-  switch (cache.stage) {
-    case AngleBinCache::Stage::Seen: return CacheUse::Build;
-    case AngleBinCache::Stage::Built: return CacheUse::Replay;
-    case AngleBinCache::Stage::Refused: return CacheUse::None;
-  }
-  return CacheUse::None;
+  if (cache.stage == AngleBinCache::Stage::Seen && cache.pending &&
+      cache.pending.get()->done.load(std::memory_order_acquire))
+    adopt_build(cache);
+  return cache.stage == AngleBinCache::Stage::Built ? CacheUse::Replay : CacheUse::None;
 }
 
 // The most a row's bin moves from one column to the next, from a grid of pixel pairs over
@@ -401,12 +412,13 @@ size_t word_bytes(const AngleScan& scan) {
   return BinWordFormat::kBytes * size_t(scan.x2 - scan.x1 + 1) * size_t(row_count(scan));
 }
 
-// Sizes the words for the scan, or refuses the key when they and the weights would not fit
-// the allowance.
+// Whether the words of the scan and the weights of `bins` bins fit the memory allowed.
+bool words_fit(const AngleScan& scan, size_t budget) {
+  return word_bytes(scan) + sizeof(uint64_t) + size_t(kPatternSize) * sizeof(double) <= budget;
+}
+
+// Sizes the words for the scan; false when the memory is not there.
 bool start_build(AngleBinCache& cache, const AngleScan& scan, int32_t lanes, int32_t steps) {
-  const size_t fixed = word_bytes(scan) + sizeof(uint64_t) + size_t(kPatternSize) * sizeof(double);
-  cache.stage = AngleBinCache::Stage::Refused;
-  if (fixed > angle_bin_budget(scan)) return false;
   try {
     cache.words.resize(BinWordFormat::kFront + word_bytes(scan));
     std::fill_n(cache.words.data(), BinWordFormat::kFront, uint8_t(0));  // read with the first word
@@ -423,23 +435,80 @@ bool start_build(AngleBinCache& cache, const AngleScan& scan, int32_t lanes, int
 
 // The escapes the lanes may keep together: what the allowance leaves after the words and the
 // weights, less a lane's worth of room for the growth of each list.
-size_t escape_allowance(const AngleBinCache& cache, const AngleScan& scan, int32_t bins) {
+size_t escape_allowance(const AngleBinCache& cache, size_t budget, int32_t bins) {
   const size_t used = cache.words.size() + size_t(bins) * sizeof(double) + cache.spans.size() * sizeof(BinSpan);
-  const size_t budget = angle_bin_budget(scan);
   return budget > used ? (budget - used) / sizeof(BinEscape) * 2 / 3 : 0;
 }
 
-// Keeps a build whose lanes all fitted, or drops it (the key stays refused).
-void finish_build(AngleBinCache& cache, bool fitted) {
-  if (!fitted) {
-    std::vector<uint64_t> key = std::move(cache.key);
-    cache.drop();
-    cache.key = std::move(key);
+// Rows a build encodes between two turns: a few milliseconds' work, so foreground work that
+// starts holds it at once.
+int64_t rows_between_turns(const AngleScan& scan) {
+  return std::max<int64_t>(1, (int64_t(1) << 16) / (int64_t(scan.x2) - scan.x1 + 1));
+}
+
+// The idle thread's build of the words of `scan` (whose image it does not read) into `p`,
+// lane after lane; it stops early when its cache drops it.
+void build_words(const AngleScan& scan, int32_t bins, int32_t lanes, size_t budget, PendingBins& p,
+                 const IdleCheck& check) {
+  with_sample_map(scan, [&](const auto& map) {
+    using Map = std::decay_t<decltype(map)>;
+    if constexpr (Map::kSamples == 1) {
+      AngleBinCache& built = p.bins;
+      check.wait_turn();
+      if (p.cancelled.load(std::memory_order_relaxed)) return;
+      if (!start_build(built, scan, lanes, largest_column_step(scan, map))) {
+        p.fitted = false;
+        p.done.store(true, std::memory_order_release);
+        return;
+      }
+      EscapeAllowance allowance;
+      allowance.most = escape_allowance(built, budget, bins);
+      const double limit = SinkFor<Map>{nullptr, bins}.limit();
+      const int64_t rows = row_count(scan), step = rows_between_turns(scan);
+      std::vector<double> positions;
+      bool fitted = true;
+      for (int32_t lane = 0; lane < lanes && fitted; ++lane) {
+        const int64_t ylo = lane_begin(scan.y1, rows, lanes, lane), yhi = lane_begin(scan.y1, rows, lanes, lane + 1);
+        LaneEscapes escapes{&built.escapes[size_t(lane)], &allowance};
+        LaneEncoder encoder(built.format, built.word(size_t(built.columns) * size_t(ylo - scan.y1)), escapes);
+        for (int64_t y = ylo; y < yhi; y += step) {
+          check.wait_turn();
+          if (p.cancelled.load(std::memory_order_relaxed)) return;
+          with_region_test(scan, [&](const auto& test) {
+            encode_rows(scan, map, test, y, std::min(yhi, y + step), limit, positions, encoder);
+          });
+        }
+        fitted = !escapes.overflowed;
+        built.spans[size_t(lane)] = encoder.span(bins);
+        built.escapes[size_t(lane)].shrink_to_fit();
+      }
+      p.fitted = fitted;
+      p.done.store(true, std::memory_order_release);
+    }
+  });
+}
+
+// Leaves the working out of the cache's words for the scan to the idle thread.
+void post_build(AngleBinCache& cache, const AngleScan& scan, int32_t bins, int32_t lanes) {
+  const size_t budget = angle_bin_budget(scan);
+  if (!words_fit(scan, budget)) {
     cache.stage = AngleBinCache::Stage::Refused;
     return;
   }
-  for (auto& lane : cache.escapes) lane.shrink_to_fit();
-  cache.stage = AngleBinCache::Stage::Built;
+  auto p = std::make_shared<PendingBins>();
+  cache.pending = PendingBinsHandle(p);
+  AngleScan geometry_only = scan;  // the build reads the geometry and the region alone
+  geometry_only.image = nullptr;
+  geometry_only.mask = geometry_only.levels = nullptr;
+  geometry_only.mask_storage.reset();
+  post_idle_job([p, scan = std::move(geometry_only), bins, lanes, budget](const IdleCheck& check) {
+    try {
+      build_words(scan, bins, lanes, budget, *p, check);
+    } catch (const std::bad_alloc&) {  // an escape list that found no memory: nothing is kept
+      p->fitted = false;
+      p->done.store(true, std::memory_order_release);
+    }
+  });
 }
 
 // A run over kept bins: the lanes' sums, each lane's over its span of bins, which its own
@@ -513,40 +582,17 @@ void replay(const AngleScan& scan, const AngleBinCache& cache, bool whole, int32
   }
 }
 
-// A lane's sums in the run that keeps the bins of a key whose first run left their weights:
-// only the intensities, bin b's at s[b], as a run over kept bins adds them.
-template <bool Split>
-struct IntensitySink {
-  double* s;
-  int32_t bins;
-  double limit() const { return Split ? double(bins - 1) : double(bins); }
-  void add(int32_t b, double f, double I) { KeptBinSums<Split, false>::add(s + b, f, I); }
-};
-
 // The lanes of a run that computes its bins, each into `stride` sums a bin of a Sink of its
-// own, and with `building` also into the cache's words: the lanes' sums merged in lane order.
-// `fitted` turns false when the lanes found more escapes than the cache may keep.
+// own: the lanes' sums merged in lane order.
 template <class Sink, class Map>
-std::vector<double> compute_lanes(const AngleScan& scan, const Map& map, int32_t lanes, int32_t bins, size_t stride,
-                                  AngleBinCache* building, bool& fitted) {
+std::vector<double> compute_lanes(const AngleScan& scan, const Map& map, int32_t lanes, int32_t bins, size_t stride) {
   const int64_t rows = row_count(scan);
   const size_t lane_size = stride * size_t(bins);
   std::vector<double> buffers(size_t(lanes) * lane_size, 0.0);
-  std::vector<uint8_t> overflowed(size_t(lanes), 0);
-  EscapeAllowance allowance;
-  allowance.most = building ? escape_allowance(*building, scan, bins) : 0;
   run_lanes(lanes, [&](int32_t lane) {
     Sink sink{buffers.data() + size_t(lane) * lane_size, bins};
-    const int64_t ylo = lane_begin(scan.y1, rows, lanes, lane), yhi = lane_begin(scan.y1, rows, lanes, lane + 1);
-    if (!building) return scan_lane(scan, map, ylo, yhi, sink, nullptr);
-    uint8_t* words = building->word(size_t(building->columns) * size_t(ylo - scan.y1));
-    LaneEscapes escapes{&building->escapes[size_t(lane)], &allowance};
-    LaneEncoder encoder(building->format, words, escapes);
-    scan_lane(scan, map, ylo, yhi, sink, &encoder);
-    overflowed[size_t(lane)] = escapes.overflowed;
-    building->spans[size_t(lane)] = encoder.span(bins);
+    scan_lane(scan, map, lane_begin(scan.y1, rows, lanes, lane), lane_begin(scan.y1, rows, lanes, lane + 1), sink);
   });
-  fitted = std::count(overflowed.begin(), overflowed.end(), 1) == 0;
   return merge_lanes(buffers.data(), lane_size, lanes, stride, [bins](int32_t) { return BinSpan{0, bins}; });
 }
 
@@ -565,38 +611,25 @@ void accumulate_angles(const AngleScan& scan, AngleSums& sums, AngleBinCache* ca
   const int64_t rows = row_count(scan);
   const int32_t bins = sums.bins();
   if (rows == 0 || bins < 2) return;
+  const ForegroundWork busy;  // the idle thread's build waits for this run
   const int32_t lanes = lane_count(rows);
   with_sample_map(scan, [&](const auto& map) {
     using Map = std::decay_t<decltype(map)>;
     const CacheUse use = Map::kSamples == 1 && cache ? cache_use(*cache, angle_bin_key(scan, bins, lanes)) : CacheUse::None;
     if (use == CacheUse::Replay) return replay(scan, *cache, Map::kWhole, lanes, sums);
-    const bool build = use == CacheUse::Build && start_build(*cache, scan, lanes, largest_column_step(scan, map));
-    const bool leaves_out = scan.mask || scan.levels;
-    bool fitted = true;
-    if (build && !leaves_out && !cache->weights.empty()) {
-      // The key's first run left its weights: the lanes add only the intensities.
-      const std::vector<double> merged =
-          compute_lanes<IntensitySink<!Map::kWhole>>(scan, map, lanes, bins, 1, cache, fitted);
-      for (int32_t i = 0; i < bins; ++i) {
-        sums.weight[size_t(i)] += cache->weights[size_t(i)];
-        sums.sum[size_t(i)] += merged[size_t(i)];
-      }
-    } else {
-      const std::vector<double> merged =
-          compute_lanes<SinkFor<Map>>(scan, map, lanes, bins, 2, build ? cache : nullptr, fitted);
-      for (int32_t i = 0; i < bins; ++i) {
-        sums.weight[size_t(i)] += merged[2 * size_t(i)];
-        sums.sum[size_t(i)] += merged[2 * size_t(i) + 1];
-      }
-      // Weights that no exclusion touched depend on the key alone: the key's first run keeps
-      // them for the run that keeps the bins, and for the runs over them.
-      const bool first_of_key = use == CacheUse::None && cache && cache->stage == AngleBinCache::Stage::Seen;
-      if (Map::kSamples == 1 && (build || first_of_key) && !leaves_out && cache->weights.empty()) {
-        cache->weights.resize(size_t(bins));
-        for (int32_t i = 0; i < bins; ++i) cache->weights[size_t(i)] = merged[2 * size_t(i)];
-      }
+    const std::vector<double> merged = compute_lanes<SinkFor<Map>>(scan, map, lanes, bins, 2);
+    for (int32_t i = 0; i < bins; ++i) {
+      sums.weight[size_t(i)] += merged[2 * size_t(i)];
+      sums.sum[size_t(i)] += merged[2 * size_t(i) + 1];
     }
-    if (build) finish_build(*cache, fitted);
+    if (Map::kSamples != 1 || !cache || cache->stage != AngleBinCache::Stage::Seen) return;
+    // Weights that no exclusion touched depend on the key alone: kept for the runs over the
+    // kept bins.
+    if (!(scan.mask || scan.levels) && cache->weights.empty()) {
+      cache->weights.resize(size_t(bins));
+      for (int32_t i = 0; i < bins; ++i) cache->weights[size_t(i)] = merged[2 * size_t(i)];
+    }
+    if (!cache->pending) post_build(*cache, scan, bins, lanes);
   });
 }
 

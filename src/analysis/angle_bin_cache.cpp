@@ -16,6 +16,19 @@ int32_t BinWordFormat::for_steps(int32_t steps) {
   return bits;
 }
 
+PendingBinsHandle& PendingBinsHandle::operator=(PendingBinsHandle&& o) noexcept {
+  if (this != &o) {
+    reset();
+    p_ = std::move(o.p_);
+  }
+  return *this;
+}
+
+void PendingBinsHandle::reset() {
+  if (p_) p_->cancelled.store(true, std::memory_order_relaxed);
+  p_.reset();
+}
+
 void AngleBinCache::drop() { *this = AngleBinCache(); }
 
 size_t AngleBinCache::bytes() const {

@@ -2,11 +2,15 @@
 // next while the geometry, the region and the image size stay the same (the same detector,
 // image after image): a run that finds them reads only the codes and adds, instead of
 // working out each pixel's angle again. The mask, the non-finite pixels and the display
-// levels are tested as the pixels are read, so they may change between runs.
+// levels are tested as the pixels are read, so they may change between runs. The first run
+// of a geometry leaves the working out of its bins to the idle thread, so no run waits for
+// it: the next run after the idle thread finished reads them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/uninit_vector.h"
@@ -60,11 +64,31 @@ struct BinSpan {
   int32_t first = 0, end = 0;
 };
 
+struct PendingBins;
+
+// The build of a key's bins on the idle thread, as its cache holds it: dropping it (a new
+// key, a dropped cache) tells the build to stop.
+class PendingBinsHandle {
+public:
+  PendingBinsHandle() = default;
+  explicit PendingBinsHandle(std::shared_ptr<PendingBins> p) : p_(std::move(p)) {}
+  PendingBinsHandle(PendingBinsHandle&& o) noexcept : p_(std::move(o.p_)) {}
+  PendingBinsHandle& operator=(PendingBinsHandle&& o) noexcept;
+  ~PendingBinsHandle() { reset(); }
+  PendingBins* get() const { return p_.get(); }
+  explicit operator bool() const { return bool(p_); }
+  void reset();
+
+private:
+  std::shared_ptr<PendingBins> p_;
+};
+
 // The kept bins of one integration, and what they were computed from. The model holds one
 // (SharedState::angle_bins); a run whose key differs drops what it holds.
 struct AngleBinCache {
-  // Seen: a run of this key went by keeping at most its weights (a one-off run pays for no
-  // words); Built: the words hold its bins; Refused: they would not fit the memory allowed.
+  // Seen: a run of this key went by keeping at most its weights, and the idle thread works
+  // out its words (a one-off run waits for none of it); Built: the words hold its bins;
+  // Refused: they would not fit the memory allowed.
   enum class Stage : uint8_t { Seen, Built, Refused };
   std::vector<uint64_t> key;
   Stage stage = Stage::Seen;
@@ -75,6 +99,7 @@ struct AngleBinCache {
   std::vector<BinSpan> spans;              // per lane
   std::vector<double> weights;             // the weight sum of each bin, lanes merged, of a run
                                            // that left no pixel out; empty when none did
+  PendingBinsHandle pending;               // the idle thread's build of the words, while Seen
 
   // Word `i` of the box, row-major.
   const uint8_t* word(size_t i) const { return words.data() + BinWordFormat::kFront + BinWordFormat::kBytes * i; }
@@ -83,6 +108,16 @@ struct AngleBinCache {
   void drop();
   // The bytes held.
   size_t bytes() const;
+};
+
+// A build of a key's words on the idle thread: it fills `bins` (words, escapes, spans, format,
+// columns) and then sets `done`; `fitted` says whether they fitted the memory allowed. The
+// run of the key that finds it done takes them over.
+struct PendingBins {
+  std::atomic<bool> cancelled{false};
+  std::atomic<bool> done{false};
+  bool fitted = false;
+  AngleBinCache bins;
 };
 
 // Every value of the scan that moves a pixel's bin or leaves it out by region, the bin count,

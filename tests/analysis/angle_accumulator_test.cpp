@@ -15,6 +15,7 @@
 #include "analysis/integration_area.h"
 #include "analysis/sector_accumulator.h"
 #include "analysis_fixture.h"
+#include "base/idle_work.h"
 
 namespace kestrin::test {
 namespace {
@@ -245,6 +246,7 @@ TEST_F(AccumulatorTest, KeptBinsGiveTheSumsOfComputingThemToTheBit) {
             set_worker_threads(threads);
             AngleSums sums(bins);
             accumulate_angles(scan, sums, &cache);
+            wait_for_idle_jobs();
             EXPECT_TRUE(same_bits(sums, computed)) << what << " run " << run;
             const bool built = cache.stage == AngleBinCache::Stage::Built;
             EXPECT_EQ(built, sampling != Sampling::Fine && run > 0) << what << " run " << run;
@@ -266,8 +268,8 @@ TEST_F(AccumulatorTest, KeptBinsGiveTheSumsOfComputingThemToTheBit) {
   EXPECT_GT(in_words, 1000u);
 }
 
-// A run that leaves no pixel out keeps its weights from the key's first run on, for the run
-// that keeps the bins and the runs over them; a run with exclusions weighs its own pixels.
+// A run that leaves no pixel out keeps its weights from the key's first run on, for the runs
+// over the kept bins; a run with exclusions weighs its own pixels.
 // Runs with and without exclusions in every order give the sums of computing them afresh,
 // for a split sink and a whole one.
 TEST_F(AccumulatorTest, RunsWithAndWithoutExclusionsInAnyOrderGiveTheirOwnSums) {
@@ -284,6 +286,7 @@ TEST_F(AccumulatorTest, RunsWithAndWithoutExclusionsInAnyOrderGiveTheirOwnSums) 
         AngleSums computed(bins), sums(bins);
         accumulate_angles(scan, computed);
         accumulate_angles(scan, sums, &cache);
+        wait_for_idle_jobs();
         EXPECT_TRUE(same_bits(sums, computed)) << "sampling " << int(sampling) << " order " << order << " run " << run;
       }
       EXPECT_EQ(cache.stage, AngleBinCache::Stage::Built) << "sampling " << int(sampling) << " order " << order;

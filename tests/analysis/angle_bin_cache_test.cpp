@@ -1,5 +1,6 @@
-// The integration bins the model keeps between runs: a repeated run gives the first run's
-// pattern to the bit, and every change of what the bins depend on (geometry, region, image
+// The integration bins the model keeps between runs, which the idle thread works out after a
+// geometry's first run: a repeated run gives the first run's pattern to the bit, no run waits
+// for the bins to be worked out, and every change of what the bins depend on (geometry, region, image
 // size) or of the pixels left out (mask, non-finite pixels, display levels) gives the
 // pattern of a run that computes everything afresh.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "analysis/fine_curved_histograms.h"
 #include "analysis/pixel_histogram.h"
 #include "analysis_fixture.h"
+#include "base/idle_work.h"
 
 namespace kestrin::test {
 namespace {
@@ -83,7 +85,8 @@ TEST_F(AngleBinCacheTest, RepeatedRunsGiveTheFirstRunsPatternToTheBit) {
     ASSERT_GT(first.N, 10) << r.name;
     EXPECT_EQ(kept().stage, AngleBinCache::Stage::Seen) << r.name << ": a one-off run keeps nothing";
     EXPECT_TRUE(kept().words.empty()) << r.name;
-    EXPECT_EQ(run(r.run), first) << r.name << ": the run that keeps the bins";
+    wait_for_idle_jobs();
+    EXPECT_EQ(run(r.run), first) << r.name << ": the first run over the kept bins";
     EXPECT_EQ(kept().stage, AngleBinCache::Stage::Built) << r.name;
     EXPECT_LE(kept().bytes(), angle_bin_budget(make_scan(0, 0, 0, 0, Sampling::Flat))) << r.name;
     for (int threads : {1, 3, 0}) {
@@ -110,6 +113,7 @@ TEST_F(AngleBinCacheTest, LanesReplayedSideBySideGiveTheFirstRunsPattern) {
       }
       const Made first = run(calc_angle_histogram);
       ASSERT_GT(first.N, 10) << height;
+      wait_for_idle_jobs();
       EXPECT_EQ(run(calc_angle_histogram), first) << height;
       ASSERT_EQ(kept().stage, AngleBinCache::Stage::Built) << height;
       for (int threads : {1, 2, 5, 16, 0}) {
@@ -129,6 +133,7 @@ TEST_F(AngleBinCacheTest, PixelsKeptAsideRoundTheCentreCountAgainstOneAllowance)
   set_centre(100.3, 1500.6);
   set_region(kRegionRectangle, kDirectionFull, false);
   const Made first = run(calc_angle_histogram);
+  wait_for_idle_jobs();
   EXPECT_EQ(run(calc_angle_histogram), first);
   ASSERT_EQ(kept().stage, AngleBinCache::Stage::Built);
   const size_t budget = angle_bin_budget(make_scan(0, 0, 0, 0, Sampling::Flat));
@@ -192,6 +197,7 @@ TEST_F(AngleBinCacheTest, EachChangeGivesThePatternOfAFreshRun) {
       SetUp();
       set_region(r.region, r.direction, r.by_angle);
       const Made before = run(r.run);
+      wait_for_idle_jobs();
       run(r.run);
       ASSERT_EQ(kept().stage, AngleBinCache::Stage::Built) << r.name << ", " << c.name;
       c.make();
@@ -201,6 +207,33 @@ TEST_F(AngleBinCacheTest, EachChangeGivesThePatternOfAFreshRun) {
       EXPECT_NE(after, before) << r.name << ", " << c.name << ": the change shows in the pattern";
     }
   }
+}
+
+// While the program is busy (here, a foreground run that never ends) the idle thread's build
+// holds: the runs after a geometry's first compute their pattern, no slower than the first,
+// and keep nothing; a new geometry meanwhile drops the build under way for one of its own.
+// The next run after an idle moment reads the new geometry's bins.
+TEST_F(AngleBinCacheTest, TheBinsAreKeptWhileTheProgramIsIdleAndNoRunWaitsForThem) {
+  set_region(kRegionRectangle, kDirectionFull, false);
+  Made moved;
+  {
+    const ForegroundWork busy;
+    const Made first = run(calc_angle_histogram);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(run(calc_angle_histogram), first) << i;
+      EXPECT_EQ(kept().stage, AngleBinCache::Stage::Seen) << i;
+      EXPECT_TRUE(kept().words.empty()) << i;
+    }
+    set_centre(41.8, 30.6);
+    moved = run(calc_angle_histogram);
+    EXPECT_NE(moved, first);
+    EXPECT_TRUE(kept().pending);
+  }
+  wait_for_idle_jobs();
+  EXPECT_EQ(run(calc_angle_histogram), moved);
+  EXPECT_EQ(kept().stage, AngleBinCache::Stage::Built);
+  EXPECT_FALSE(kept().pending);
+  EXPECT_EQ(moved, computed(calc_angle_histogram));
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Ring integration of 1000^2, 4096^2 and 10000^2 images, 2theta step 0.01: Kestrin's box
 # integration (first run of a geometry, the second straight after it, the repeated run over
-# the bins the idle thread kept;
-# one thread and every processor of the affinity mask) against pyFAI's integrate1d "csr"
-# (first and repeated call with its default pixel splitting; repeated call without pixel
-# splitting, the same one-bin-per-pixel work) on the same pixels and the same processors, in
-# one run, and the second run against the first; at 10000^2 also the plain read bandwidth of the image's 16-bit codes on
-# those processors. Prints the times, the ratios and their goals. Honours taskset.
+# the bins the idle thread kept; one thread and every processor of the affinity mask) against
+# pyFAI's integrate1d "csr" (first and repeated call with its default pixel splitting;
+# repeated call without pixel splitting, the same one-bin-per-pixel work) on the same pixels
+# and the same processors, in one run, and the second run against the first; at 10000^2 also
+# the plain read bandwidth of the image's 16-bit codes on those processors. Prints the times, the ratios and their goals. Honours taskset.
 # Usage: run_integration_bench.sh BUILD_DIR (a Release build with -DKESTRIN_BENCH=ON)
 set -euo pipefail
 build=${1:?build folder}

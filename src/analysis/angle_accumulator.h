@@ -19,9 +19,10 @@ int32_t reachable_bins(const AngleScan& scan);
 struct AngleBinCache;
 
 // Accumulates the scan into sums (sized by the caller; samples whose bins fall outside the
-// sums are dropped). With a cache (one sample per pixel only), a run whose geometry, region,
-// bin count and image size match the cache's last run keeps the bins it computes, and a
-// later one reads them instead of computing them again; the sums are the same to the bit.
+// sums are dropped). With a cache (one sample per pixel only), the first run of a geometry,
+// region, bin count and image size leaves the idle thread to keep its bins, and a later run
+// of the same reads them instead of computing them again once they are kept; the sums are
+// the same to the bit. No run waits for the bins to be kept.
 void accumulate_angles(const AngleScan& scan, AngleSums& sums, AngleBinCache* cache = nullptr);
 
 // The pattern value of a bin: Trunc(10 sum / weight + 0.5), and the same divided by cos^3 of

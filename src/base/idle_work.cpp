@@ -19,8 +19,9 @@ namespace {
 
 using IdleClock = std::chrono::steady_clock;
 // How long the foreground must have been quiet before a job goes on: back-to-back runs (a
-// refinement's, a batch's) leave it no room, a user looking at a result gives it plenty.
-constexpr auto kIdleQuiet = std::chrono::milliseconds(50);
+// refinement's) leave it no room, while the loading of the next image of a batch or a user
+// looking at a result gives it some.
+constexpr auto kIdleQuiet = std::chrono::milliseconds(20);
 
 // Runs only on processors nobody else wants: SCHED_IDLE, else the lowest nice value of the
 // calling thread.

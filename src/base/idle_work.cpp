@@ -48,15 +48,17 @@ public:
 
   void hold() {
     std::unique_lock<std::mutex> lock(mutex_);
+    ++holding_;
     for (;;) {
       if (foreground_ > 0) {
         changed_.wait(lock);
       } else if (hurry_ == 0 && IdleClock::now() < quiet_from_) {
         changed_.wait_until(lock, quiet_from_);
       } else {
-        return;
+        break;
       }
     }
+    --holding_;
   }
 
   void enter() {
@@ -68,7 +70,7 @@ public:
     std::lock_guard<std::mutex> lock(mutex_);
     --foreground_;
     quiet_from_ = IdleClock::now() + kIdleQuiet;
-    changed_.notify_all();
+    if (holding_ > 0) changed_.notify_all();  // a run over kept bins wakes nobody
   }
 
   void wait_all() {
@@ -105,7 +107,7 @@ private:
   std::condition_variable changed_;
   std::deque<Job> jobs_;
   bool started_ = false, running_ = false;
-  int foreground_ = 0, hurry_ = 0;
+  int foreground_ = 0, hurry_ = 0, holding_ = 0;  // holding_: jobs waiting for their turn
   IdleClock::time_point quiet_from_{};
 };
 

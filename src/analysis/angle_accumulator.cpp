@@ -501,14 +501,16 @@ void post_build(AngleBinCache& cache, const AngleScan& scan, int32_t bins, int32
   geometry_only.image = nullptr;
   geometry_only.mask = geometry_only.levels = nullptr;
   geometry_only.mask_storage.reset();
-  post_idle_job([p, scan = std::move(geometry_only), bins, lanes, budget](const IdleCheck& check) {
-    try {
-      build_words(scan, bins, lanes, budget, *p, check);
-    } catch (const std::bad_alloc&) {  // an escape list that found no memory: nothing is kept
-      p->fitted = false;
-      p->done.store(true, std::memory_order_release);
-    }
-  });
+  post_idle_job(
+      [p, scan = std::move(geometry_only), bins, lanes, budget](const IdleCheck& check) {
+        try {
+          build_words(scan, bins, lanes, budget, *p, check);
+        } catch (const std::bad_alloc&) {  // an escape list that found no memory: nothing is kept
+          p->fitted = false;
+          p->done.store(true, std::memory_order_release);
+        }
+      },
+      std::shared_ptr<const std::atomic<bool>>(p, &p->cancelled));
 }
 
 // A run over kept bins: the lanes' sums, each lane's over its span of bins, which its own

@@ -33,7 +33,10 @@ void lower_idle_priority() {
 
 class IdleWorker {
 public:
-  using Job = std::function<void(const IdleCheck&)>;
+  struct Job {
+    std::function<void(const IdleCheck&)> run;
+    std::shared_ptr<const std::atomic<bool>> dropped;
+  };
 
   void post(Job job) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -41,6 +44,7 @@ public:
       std::thread([this] { serve(); }).detach();
       started_ = true;
     }
+    std::erase_if(jobs_, [](const Job& j) { return j.dropped && j.dropped->load(std::memory_order_relaxed); });
     jobs_.push_back(std::move(job));
     quiet_from_ = IdleClock::now() + kIdleQuiet;
     changed_.notify_all();
@@ -92,11 +96,11 @@ private:
       running_ = true;
       lock.unlock();
       try {
-        job(IdleCheck{});
+        job.run(IdleCheck{});
       } catch (...) {
         // The job's owner finds it unfinished and does without.
       }
-      job = nullptr;  // what it holds goes before anyone is told it ended
+      job = {};  // what it holds goes before anyone is told it ended
       lock.lock();
       running_ = false;
       changed_.notify_all();
@@ -130,7 +134,9 @@ IdleWorker& the_idle_worker() {
 
 void IdleCheck::wait_turn() const { the_idle_worker().hold(); }
 
-void post_idle_job(std::function<void(const IdleCheck&)> job) { the_idle_worker().post(std::move(job)); }
+void post_idle_job(std::function<void(const IdleCheck&)> job, std::shared_ptr<const std::atomic<bool>> dropped) {
+  the_idle_worker().post({std::move(job), std::move(dropped)});
+}
 
 ForegroundWork::ForegroundWork() { the_idle_worker().enter(); }
 ForegroundWork::~ForegroundWork() { the_idle_worker().leave(); }

@@ -4,7 +4,9 @@
 // (the kept bins of an integration) is done there, so that no foreground run pays for it.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace kestrin {
 
@@ -16,8 +18,11 @@ public:
 };
 
 // Queues a job for the idle thread (started when first needed). A job that throws ends
-// alone; the thread goes on with the next.
-void post_idle_job(std::function<void(const IdleCheck&)> job);
+// alone; the thread goes on with the next. Once `dropped` (when given) is set, the job leaves
+// the queue unrun at the next post, so that jobs dropped by back-to-back foreground runs do
+// not pile up; a job that has started checks it itself.
+void post_idle_job(std::function<void(const IdleCheck&)> job,
+                   std::shared_ptr<const std::atomic<bool>> dropped = nullptr);
 
 // While one lives, idle jobs hold at their next turn; its end starts a new quiet moment.
 class ForegroundWork {

@@ -1,5 +1,6 @@
 // The idle thread: its jobs run in turn at the scheduler's lowest class, hold while
-// foreground work runs, and one that throws does not stop the next.
+// foreground work runs, leave the queue when dropped, and one that throws does not stop
+// the next.
 #include <gtest/gtest.h>
 
 #include <pthread.h>
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -58,6 +60,30 @@ TEST(IdleWork, AJobHoldsWhileForegroundWorkRuns) {
   }
   wait_for_idle_jobs();
   EXPECT_EQ(steps, 3);
+}
+
+// Jobs dropped while the foreground never paused leave the queue, and what they hold goes
+// with them; the one still wanted runs.
+TEST(IdleWork, DroppedJobsLeaveTheQueueUnrun) {
+  std::atomic<int> ran{0};
+  const auto held = std::make_shared<int>(0);  // every queued job holds a copy
+  {
+    const ForegroundWork busy;
+    for (int i = 0; i < 100; ++i) {
+      auto dropped = std::make_shared<std::atomic<bool>>(false);
+      post_idle_job(
+          [&, held, dropped](const IdleCheck& check) {
+            check.wait_turn();
+            if (!dropped->load()) ++ran;
+          },
+          dropped);
+      if (i < 99) dropped->store(true);
+    }
+    // The last job, and at most one the idle thread took before it was dropped.
+    EXPECT_LE(held.use_count(), 3);
+  }
+  wait_for_idle_jobs();
+  EXPECT_EQ(ran, 1);
 }
 
 }  // namespace

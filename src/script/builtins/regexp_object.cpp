@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <typeinfo>
 #include <string_view>
 #include <utility>
 
@@ -17,6 +18,8 @@ namespace {
 constexpr int kDollarMembers = 10;
 // exec keeps its list of match places between calls up to this many.
 constexpr size_t kKeptPlaces = 1024;
+// replace keeps the buffer it builds its texts in between calls up to this many bytes.
+constexpr size_t kKeptBuffer = size_t{1} << 16;
 // A split without a limit keeps at most this many pieces.
 constexpr int32_t kNoLimit = 2147483646;
 
@@ -38,10 +41,11 @@ StrRef Cut(const StrRef& text, int32_t pos, int32_t len) {
 
 TJRegExpObject& RegExpOf(TJObject& self) { return static_cast<TJRegExpObject&>(self); }
 
-// The engine's RegExp singleton, when `engine` is an engine that has one.
+// The engine's RegExp singleton, when `engine` is an engine that has one. The class is
+// final, so comparing the type finds it without a search of the class graph.
 TJRegExpSingleton* SingletonOf(BaseEngine* engine) {
   RegExpSingleton* port = engine ? engine->RegExp() : nullptr;
-  return port ? dynamic_cast<TJRegExpSingleton*>(port) : nullptr;
+  return port && typeid(*port) == typeid(TJRegExpSingleton) ? static_cast<TJRegExpSingleton*>(port) : nullptr;
 }
 
 // A new empty Array and its items (nil when the array has none); undefined without an engine.
@@ -206,13 +210,20 @@ void OnObject(TJObject& self, TJValueList& params, Value& result) {
   OnObjectOp(Op, self, params, result);
 }
 
-// The script methods and the operations behind them, by name.
+// The script methods and the operations behind them, by name, in the order of RegExpMethod.
 struct NamedOperation {
   const char* name;
   Operation op;
 };
 constexpr NamedOperation kOperations[] = {
     {"exec", DoExec}, {"test", DoTest}, {"replace", DoReplace}, {"split", DoSplit}};
+static_assert(std::size(kOperations) == static_cast<size_t>(RegExpMethod::Split) + 1);
+
+const NamedOperation* FindOperation(std::string_view name) {
+  const auto* op = std::find_if(std::begin(kOperations), std::end(kOperations),
+                                [name](const NamedOperation& o) { return name == o.name; });
+  return op == std::end(kOperations) ? nullptr : op;
+}
 
 }  // namespace
 
@@ -270,7 +281,11 @@ StrRef TJRegExp::ReplaceWith(TRegex& r, const StrRef& input, Fill fill) {
   if (!r.ExecView(input.view())) return input;
   const bool all = global;
   const std::string_view text = input.view();
-  std::string out;
+  // The text is built in a buffer kept for the next call (taken while in use, so that a
+  // replacement function that replaces again builds in one of its own).
+  thread_local std::string kept;
+  std::string out = std::move(kept);
+  out.clear();
   out.reserve(text.size() + 16);  // replacements seldom change the length by much
   size_t from = 0;
   do {
@@ -282,7 +297,9 @@ StrRef TJRegExp::ReplaceWith(TRegex& r, const StrRef& input, Fill fill) {
   } while (all && r.ExecNext());
   out.append(text, from);
   input_ = input;
-  return StrRef(out);
+  StrRef result(out);
+  if (out.capacity() <= kKeptBuffer) kept = std::move(out);
+  return result;
 }
 
 StrRef TJRegExp::Replace(const StrRef& input, const Replacer& replacer) {
@@ -415,12 +432,12 @@ void TJRegExpObject::RefreshDollar(int digit) {
 }
 
 // Dollar members that a script removed come back with the next match: then at once, so
-// that every way of listing the members sees them. Members still stale since the last
-// match stand in place, as every change of the members refreshes them first.
+// that every way of listing the members sees them. While any member is still stale since
+// the last match they all stand in place, as every change of the members refreshes them first.
 void TJRegExpObject::ShowMatch(const TJRegExp& source) {
   re_.Assign(source);
   constexpr auto kAll = static_cast<uint16_t>((1u << kDollarMembers) - 1);
-  if (stale_dollars_ == kAll || DollarsInPlace()) stale_dollars_ = kAll;
+  if (stale_dollars_ != 0 || DollarsInPlace()) stale_dollars_ = kAll;
   else CopyDollars();
 }
 
@@ -491,14 +508,13 @@ bool TJRegExpSingleton::CaseTest(const Value& label, const Value& subject) {
   });
 }
 
-bool TJRegExpSingleton::HasLiteralMethod(std::string_view name) const {
-  return std::any_of(std::begin(kOperations), std::end(kOperations),
-                     [name](const NamedOperation& o) { return name == o.name; });
-}
+bool TJRegExpSingleton::HasLiteralMethod(std::string_view name) const { return FindOperation(name) != nullptr; }
 
 void TJRegExpSingleton::CallLiteralMethod(const Value& literal, const StrRef& name, TJValueList& params,
                                           Value& result) {
-  result = RunRegExpMethod(*this, literal, nullptr, name.data(), params);
+  const NamedOperation* op = FindOperation(name.view());
+  result = op ? RunRegExpMethod(*this, literal, nullptr, static_cast<RegExpMethod>(op - kOperations), params)
+              : Value();
 }
 
 // Spares kept by the pool: one for each of the patterns used last.
@@ -528,12 +544,10 @@ void TJRegExpSingleton::Reset() {
   re_ = TJRegExp(cache_);
 }
 
-Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, const char* name, TJValueList& params,
-                      int32_t* index) {
+Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, RegExpMethod method,
+                      TJValueList& params, int32_t* index) {
   Value result;
-  const auto* op = std::find_if(std::begin(kOperations), std::end(kOperations),
-                                [name](const NamedOperation& o) { return std::string_view(o.name) == name; });
-  if (op == std::end(kOperations)) return result;
+  const NamedOperation* op = &kOperations[static_cast<size_t>(method)];
   const auto on_object = [&](TJObject& re) {
     GuardedCall([&] { OnObjectOp(op->op, re, params, result); });
     if (index) *index = RegExpOf(re).State().Index();
@@ -544,8 +558,8 @@ Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, c
   BaseEngine* engine = self.Engine();
   TJRegExpSingleton* singleton = SingletonOf(engine);  // only a TJEngine has one
   if (singleton && !static_cast<TJEngine*>(engine)->OnNewObject) {
-    const StrRef pattern = regexp.type() == vtRegExp ? regexp.str() : ValueToString(regexp);
-    TJRegExpSingleton::Lease lease(*singleton, pattern.view());
+    const StrRef pattern = regexp.raw_type() == vtRegExp ? StrRef() : ValueToString(regexp);
+    TJRegExpSingleton::Lease lease(*singleton, regexp.raw_type() == vtRegExp ? regexp.text() : pattern.view());
     GuardedCall([&] {
       (*lease).Load(regexp, flags);
       op->op(Runner(*lease, singleton), self, params, result);

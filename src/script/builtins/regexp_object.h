@@ -191,13 +191,16 @@ private:
   std::vector<std::unique_ptr<TJRegExp>> spare_;
 };
 
-// The RegExp methods by name ("exec", "test", "replace", "split") on `regexp` (a RegExp
-// object, else a pattern with `flags` when given) with `params` (the subject first); `index`
-// receives the byte offset of the RegExp's last match afterwards. A pattern runs on a
-// transient RegExp when the engine has a singleton and watches no new objects, else on a
-// new RegExp object. Undefined when no RegExp can be made.
-Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, const char* name, TJValueList& params,
-                      int32_t* index = nullptr);
+// The RegExp methods that other natives run: exec, test, replace and split.
+enum class RegExpMethod : uint8_t { Exec, Test, Replace, Split };
+
+// RegExp method `method` on `regexp` (a RegExp object, else a pattern with `flags` when
+// given) with `params` (the subject first); `index` receives the byte offset of the RegExp's
+// last match afterwards. A pattern runs on a transient RegExp when the engine has a
+// singleton and watches no new objects, else on a new RegExp object. Undefined when no
+// RegExp can be made.
+Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, RegExpMethod method,
+                      TJValueList& params, int32_t* index = nullptr);
 
 // The String methods that work through a RegExp: match, replace, search and split.
 void StringMatch(TJObject& self, TJValueList& params, Value& result);

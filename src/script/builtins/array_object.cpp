@@ -297,8 +297,7 @@ void TJArrayObject::Clear() {
 
 void TJArrayObject::OnKill() {
   items.Clear();
-  sort_args_.Put(0, Value::Null());
-  sort_args_.Put(1, Value::Null());
+  for (int32_t i = 0; i < sort_args_.GetCount(); ++i) sort_args_.Put(i, Value::Null());
 }
 
 void RegisterArray(TJEngine& engine) {

@@ -335,9 +335,15 @@ void TJRegExp::Load(const Value& first, const Value* flags) {
 }
 
 void TJRegExp::SetFlags(std::string_view letters) {
-  regex_.SetModifier(1, letters.find('i') != std::string_view::npos);
-  global = letters.find('g') != std::string_view::npos;
-  regex_.SetModifier(5, letters.find('m') != std::string_view::npos);
+  bool i = false, m = false;
+  global = false;
+  for (char c : letters) {
+    i |= c == 'i';
+    global |= c == 'g';
+    m |= c == 'm';
+  }
+  const int bits = regex_.Modifiers() & ~(rmIgnoreCase | rmMultiLine);
+  regex_.SetModifiers(bits | (i ? rmIgnoreCase : 0) | (m ? rmMultiLine : 0));
 }
 
 void TJRegExp::Forget() {

@@ -20,6 +20,7 @@ double NumberOf(const Value& v) { return v.raw_type() == vtInteger ? v.integer()
 
 // The integer that ++ and -- start from: doubles are truncated toward zero.
 int32_t IncDecBase(const Value& v) {
+  if (v.raw_type() == vtInteger) return v.integer();
   if (v.type() == vtDouble) return RoundToInt32Wrapped(std::trunc(v.dbl()));
   return ValueToInteger(v);
 }

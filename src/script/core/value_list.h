@@ -81,6 +81,11 @@ public:
   // Index errors raise the script error "EIndexError".
   void Insert(int32_t index, const Value& v);
   void Put(int32_t index, const Value& v);
+  // The same taking the value; the old one is released when `v` goes, after the store.
+  void Put(int32_t index, Value&& v) {
+    if (static_cast<uint32_t>(index) >= items_.size()) CheckIndex(index, GetCount());
+    items_[static_cast<size_t>(index)].Swap(v);
+  }
   // Item `index`; an object held weakly reads as itself, or undefined once it is gone.
   Value GetValue(int32_t index) const {
     if (static_cast<uint32_t>(index) >= items_.size()) CheckIndex(index, GetCount());

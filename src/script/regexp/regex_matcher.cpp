@@ -771,9 +771,10 @@ int TRegex::MatchLen(int n) const {
 }
 
 std::string_view TRegex::MatchView(int n) const {
-  const int pos = MatchPos(n);
-  if (pos < 0) return {};
-  return InputString().substr(static_cast<size_t>(pos - 1), static_cast<size_t>(MatchLen(n)));
+  if (n < 0 || n >= kSubMatches || !has_input_) return {};
+  const uint32_t s = state_->start[static_cast<size_t>(n)], e = state_->end[static_cast<size_t>(n)];
+  if (s == kRegexNone || e == kRegexNone || e < s) return {};
+  return InputString().substr(s, e - s);
 }
 
 }  // namespace kestrin::script

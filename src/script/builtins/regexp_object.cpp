@@ -121,6 +121,18 @@ private:
 // exec([input]): null, or an Array of the whole-match texts (every match when global).
 void DoExec(const Runner& run, TJObject& self, TJValueList& params, Value& result) {
   const StrRef input = params.GetCount() > 0 ? ValueToString(params.GetValue(0)) : run.SuppliedInput();
+  if (!run.re.global) {  // one match at most: its text is the recorded sub-match 0
+    const bool found = run.re.Exec(input);
+    const StrRef text = found ? run.re.LastMatch() : StrRef();
+    run.Done(found);
+    result = Value::Null();
+    if (found) {
+      TJValueList* items;
+      result = NewArray(self, items);
+      if (items) items->AddString(text);
+    }
+    return;
+  }
   // The match texts are noted as places in the input, and the array is made at its full
   // length once. The list of places is kept for the next call (taken while in use, so a
   // call made meanwhile by a new-object hook gets a list of its own).

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <iterator>
-#include <typeinfo>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 
 #include "script/builtins/regexp_guard.h"

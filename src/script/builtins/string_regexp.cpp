@@ -55,8 +55,9 @@ void StringSearch(TJObject& self, TJValueList& params, Value& result) {
   const Value flags = Arg(params, 1);
   int32_t index = -1;
   // A failed search leaves the RegExp's index at its last match: that is no answer here.
-  if (RunOn(self, params.GetValue(0), params.GetCount() > 1 ? &flags : nullptr, RegExpMethod::Exec, {}, &index).type() == vtNull)
-    return;
+  const Value found =
+      RunOn(self, params.GetValue(0), params.GetCount() > 1 ? &flags : nullptr, RegExpMethod::Exec, {}, &index);
+  if (found.type() == vtNull) return;
   result = Value::Integer(index);
 }
 

@@ -372,9 +372,9 @@ void TJEngine::WritePlace(Place& place, const Value& v) {
 // and it has no members of its own (beyond those every new object of its class has).
 // /re/.m(...) on a regexp literal runs the RegExp method without an object at all. False
 // leaves the call to the general path: while a hook watches new objects, or for a property
-// or a method every object has.
-// The method's place in its class is remembered in the name node's hint, so a call made
-// again finds it without a look-up (a name of every object's methods never gets a place).
+// or a method every object has. The method's place in the String class is remembered in the
+// name node's hint, so a call made again finds it without a look-up (a name of a method
+// every object has never gets a place).
 bool TJEngine::CallPrimitiveNative(const Value& primitive, const TJExpr* name_node, const TJExpr* args_expr,
                                    Value& result) {
   const StrRef& name = *name_node->Name;

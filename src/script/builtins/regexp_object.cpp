@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "base/cp932.h"
 #include "script/builtins/regexp_guard.h"
 #include "script/core/engine.h"
 #include "script/core/value_list.h"
@@ -250,6 +251,7 @@ TJRegExp::TJRegExp(std::shared_ptr<RegexProgramCache> cache) {
 // Spans past the sub-match count are never read, so only those below it are written.
 void TJRegExp::RecordMatch(const TRegex& r, const StrRef& subject) {
   if (matched_.cell() != subject.cell()) matched_ = subject;
+  single_byte_ = !r.SubjectMayHaveLeadByte();
   sub_count_ = r.SubMatchSpans(spans_);
 }
 
@@ -257,9 +259,12 @@ void TJRegExp::ClearMatch() {
   spans_.fill(Span{});
   sub_count_ = 0;
   matched_ = StrRef();
+  single_byte_ = false;
 }
 
-StrRef TJRegExp::SubMatch(int n) const { return StrRef(SubMatchView(n)); }
+StrRef TJRegExp::SubMatch(int n) const {
+  return single_byte_ ? StrRef::SingleByte(SubMatchView(n)) : StrRef(SubMatchView(n));
+}
 
 std::string_view TJRegExp::SubMatchView(int n) const {
   if (n < 0 || n >= sub_count_) return {};
@@ -288,9 +293,10 @@ bool TJRegExp::Exec(const StrRef& input, const std::function<void(std::string_vi
 // The replacement loop over the matches of `r`; fill(r, out) appends the replacement of
 // the current match.
 template <class Fill>
-StrRef TJRegExp::ReplaceWith(TRegex& r, const StrRef& input, Fill fill) {
+StrRef TJRegExp::ReplaceWith(TRegex& r, const StrRef& input, bool fill_single_byte, Fill fill) {
   input_ = input;
   if (!r.ExecView(input.view())) return input;
+  const bool single_byte = fill_single_byte && !r.SubjectMayHaveLeadByte();
   const bool all = global;
   const std::string_view text = input.view();
   // The text is built in a buffer kept for the next call (taken while in use, so that a
@@ -309,14 +315,14 @@ StrRef TJRegExp::ReplaceWith(TRegex& r, const StrRef& input, Fill fill) {
   } while (all && r.ExecNext());
   out.append(text, from);
   input_ = input;
-  StrRef result(out);
+  StrRef result = single_byte ? StrRef::SingleByte(out) : StrRef(out);
   if (out.capacity() <= kKeptBuffer) kept = std::move(out);
   return result;
 }
 
 StrRef TJRegExp::Replace(const StrRef& input, const Replacer& replacer) {
   TRegex r = regex_;  // the loop's own matcher; the compiled program is shared
-  return ReplaceWith(r, input, [&](TRegex& match, std::string& out) {
+  return ReplaceWith(r, input, false, [&](TRegex& match, std::string& out) {
     const StrRef replacement = replacer(match);  // sees this match as the last one
     RecordMatch(match, input);  // and keeps it, whatever the replacer ran meanwhile
     out.append(replacement.view());
@@ -324,7 +330,12 @@ StrRef TJRegExp::Replace(const StrRef& input, const Replacer& replacer) {
 }
 
 StrRef TJRegExp::ReplaceByTemplate(const StrRef& input, std::string_view tmpl) {
-  return ReplaceWith(regex_, input, [tmpl](TRegex& match, std::string& out) { match.AppendSubstitute(tmpl, out); });
+  // The template's own text and the subject's pieces are all its replacement holds.
+  const auto rest = tmpl.substr(skip_ascii_words(tmpl, 0));
+  const bool single_byte =
+      std::none_of(rest.begin(), rest.end(), [](char c) { return IsLeadByte(static_cast<unsigned char>(c)); });
+  return ReplaceWith(regex_, input, single_byte,
+                     [tmpl](TRegex& match, std::string& out) { match.AppendSubstitute(tmpl, out); });
 }
 
 void TJRegExp::Split(const StrRef& input, std::vector<StrRef>& pieces, int32_t limit) {
@@ -371,6 +382,7 @@ void TJRegExp::Assign(const TJRegExp& source) {
   global = source.global;
   input_ = source.input_;
   matched_ = source.matched_;
+  single_byte_ = source.single_byte_;
   spans_ = source.spans_;
   sub_count_ = source.sub_count_;
 }

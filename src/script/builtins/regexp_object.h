@@ -76,8 +76,9 @@ public:
   std::string_view SubMatchView(int n) const;
 
 private:
+  // `fill_single_byte`: fill adds no lead byte where the subject holds none.
   template <class Fill>
-  StrRef ReplaceWith(TRegex& r, const StrRef& input, Fill fill);
+  StrRef ReplaceWith(TRegex& r, const StrRef& input, bool fill_single_byte, Fill fill);
 
   using Span = TRegex::Span;  // into matched_
   void RecordMatch(const TRegex& r, const StrRef& subject);
@@ -85,6 +86,7 @@ private:
   TRegex regex_;
   StrRef input_;
   StrRef matched_;  // the subject that the recorded spans point into
+  bool single_byte_ = false;  // the subject holds no lead byte: its texts count their bytes
   std::array<Span, TRegex::kSubMatches> spans_{};
   int sub_count_ = 0;
 };

@@ -188,6 +188,12 @@ StrRef::StrRef(std::string_view bytes) {
   if (!bytes.empty()) s_ = MakeCell(bytes, bytes.size());
 }
 
+StrRef StrRef::SingleByte(std::string_view bytes) {
+  StrRef r(bytes);
+  if (r.s_) r.s_->nchars = static_cast<int32_t>(bytes.size());
+  return r;
+}
+
 size_t StrRef::CharCount() const {
   if (!s_) return 0;
   if (s_->nchars < 0) s_->nchars = static_cast<int32_t>(CountChars(view(), s_->lone_tail));

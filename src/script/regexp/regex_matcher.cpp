@@ -737,6 +737,10 @@ bool TRegex::ExecNext() {
   return ExecPos(static_cast<int>(next + 1));
 }
 
+bool TRegex::SubjectMayHaveLeadByte() const {
+  return !settings_.script_mode || !state_->subject_scanned || state_->subject_has_lead;
+}
+
 int TRegex::SubExprMatchCount() const {
   if (!has_input_) return -1;
   const RegexMatchState& st = *state_;

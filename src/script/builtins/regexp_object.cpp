@@ -250,8 +250,10 @@ TJRegExp::TJRegExp(std::shared_ptr<RegexProgramCache> cache) {
 
 // Spans past the sub-match count are never read, so only those below it are written.
 void TJRegExp::RecordMatch(const TRegex& r, const StrRef& subject) {
-  if (matched_.cell() != subject.cell()) matched_ = subject;
-  single_byte_ = !r.SubjectMayHaveLeadByte();
+  if (matched_.cell() != subject.cell()) {
+    matched_ = subject;
+    single_byte_ = !r.SubjectMayHaveLeadByte();
+  }
   sub_count_ = r.SubMatchSpans(spans_);
 }
 

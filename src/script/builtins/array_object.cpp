@@ -213,8 +213,11 @@ bool ElementIndex(const StrRef& name, int32_t& index) {
   return true;
 }
 
+// Arrays are made often (every match result is one), so they share one cell of their class
+// name per thread (counts are not atomic) instead of allocating it each time.
 TJArrayObject::TJArrayObject(BaseEngine* engine) : TJObject(engine), props_(*this, kArrayProps) {
-  SetObjectName("Array");
+  static thread_local const StrRef name("Array");
+  SetObjectName(name);
 }
 
 const ClassInfo& TJArrayObject::Class() const {
@@ -294,8 +297,7 @@ void TJArrayObject::Clear() {
 
 void TJArrayObject::OnKill() {
   items.Clear();
-  sort_args_.Put(0, Value::Null());
-  sort_args_.Put(1, Value::Null());
+  for (int32_t i = 0; i < sort_args_.GetCount(); ++i) sort_args_.Put(i, Value::Null());
 }
 
 void RegisterArray(TJEngine& engine) {

@@ -39,13 +39,16 @@ public:
   StrRef Join(std::string_view sep);
 
   // The two arguments of a script compare function, reused by every comparison of a sort
-  // and null again after it.
-  TJValueList& SortArguments() { return sort_args_; }
+  // and null again after it. Made at the first sort: most arrays are never sorted.
+  TJValueList& SortArguments() {
+    if (sort_args_.GetCount() < 2) sort_args_.SetCount(2);
+    return sort_args_;
+  }
 
   TJValueList items;
 
 private:
-  TJValueList sort_args_{Value::Null(), Value::Null()};
+  TJValueList sort_args_;
   PropTable props_;
 };
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 
+#include "base/cp932.h"
 #include "script/builtins/regexp_guard.h"
 #include "script/core/engine.h"
 #include "script/core/value_list.h"
@@ -17,6 +19,8 @@ namespace {
 constexpr int kDollarMembers = 10;
 // exec keeps its list of match places between calls up to this many.
 constexpr size_t kKeptPlaces = 1024;
+// replace keeps the buffer it builds its texts in between calls up to this many bytes.
+constexpr size_t kKeptBuffer = size_t{1} << 16;
 // A split without a limit keeps at most this many pieces.
 constexpr int32_t kNoLimit = 2147483646;
 
@@ -38,10 +42,11 @@ StrRef Cut(const StrRef& text, int32_t pos, int32_t len) {
 
 TJRegExpObject& RegExpOf(TJObject& self) { return static_cast<TJRegExpObject&>(self); }
 
-// The engine's RegExp singleton, when `engine` is an engine that has one.
+// The engine's RegExp singleton, when `engine` is an engine that has one. The class is
+// final, so comparing the type finds it without a search of the class graph.
 TJRegExpSingleton* SingletonOf(BaseEngine* engine) {
   RegExpSingleton* port = engine ? engine->RegExp() : nullptr;
-  return port ? dynamic_cast<TJRegExpSingleton*>(port) : nullptr;
+  return port && typeid(*port) == typeid(TJRegExpSingleton) ? static_cast<TJRegExpSingleton*>(port) : nullptr;
 }
 
 // A new empty Array and its items (nil when the array has none); undefined without an engine.
@@ -117,6 +122,18 @@ private:
 // exec([input]): null, or an Array of the whole-match texts (every match when global).
 void DoExec(const Runner& run, TJObject& self, TJValueList& params, Value& result) {
   const StrRef input = params.GetCount() > 0 ? ValueToString(params.GetValue(0)) : run.SuppliedInput();
+  if (!run.re.global) {  // one match at most: its text is the recorded sub-match 0
+    const bool found = run.re.Exec(input);
+    const StrRef text = found ? run.re.LastMatch() : StrRef();
+    run.Done(found);
+    result = Value::Null();
+    if (found) {
+      TJValueList* items;
+      result = NewArray(self, items);
+      if (items) items->AddString(text);
+    }
+    return;
+  }
   // The match texts are noted as places in the input, and the array is made at its full
   // length once. The list of places is kept for the next call (taken while in use, so a
   // call made meanwhile by a new-object hook gets a list of its own).
@@ -206,13 +223,20 @@ void OnObject(TJObject& self, TJValueList& params, Value& result) {
   OnObjectOp(Op, self, params, result);
 }
 
-// The script methods and the operations behind them, by name.
+// The script methods and the operations behind them, by name, in the order of RegExpMethod.
 struct NamedOperation {
   const char* name;
   Operation op;
 };
 constexpr NamedOperation kOperations[] = {
     {"exec", DoExec}, {"test", DoTest}, {"replace", DoReplace}, {"split", DoSplit}};
+static_assert(std::size(kOperations) == static_cast<size_t>(RegExpMethod::Split) + 1);
+
+const NamedOperation* FindOperation(std::string_view name) {
+  const auto* op = std::find_if(std::begin(kOperations), std::end(kOperations),
+                                [name](const NamedOperation& o) { return name == o.name; });
+  return op == std::end(kOperations) ? nullptr : op;
+}
 
 }  // namespace
 
@@ -226,7 +250,10 @@ TJRegExp::TJRegExp(std::shared_ptr<RegexProgramCache> cache) {
 
 // Spans past the sub-match count are never read, so only those below it are written.
 void TJRegExp::RecordMatch(const TRegex& r, const StrRef& subject) {
-  if (matched_.cell() != subject.cell()) matched_ = subject;
+  if (matched_.cell() != subject.cell()) {
+    matched_ = subject;
+    single_byte_ = !r.SubjectMayHaveLeadByte();
+  }
   sub_count_ = r.SubMatchSpans(spans_);
 }
 
@@ -234,9 +261,12 @@ void TJRegExp::ClearMatch() {
   spans_.fill(Span{});
   sub_count_ = 0;
   matched_ = StrRef();
+  single_byte_ = false;
 }
 
-StrRef TJRegExp::SubMatch(int n) const { return StrRef(SubMatchView(n)); }
+StrRef TJRegExp::SubMatch(int n) const {
+  return single_byte_ ? StrRef::SingleByte(SubMatchView(n)) : StrRef(SubMatchView(n));
+}
 
 std::string_view TJRegExp::SubMatchView(int n) const {
   if (n < 0 || n >= sub_count_) return {};
@@ -265,12 +295,17 @@ bool TJRegExp::Exec(const StrRef& input, const std::function<void(std::string_vi
 // The replacement loop over the matches of `r`; fill(r, out) appends the replacement of
 // the current match.
 template <class Fill>
-StrRef TJRegExp::ReplaceWith(TRegex& r, const StrRef& input, Fill fill) {
+StrRef TJRegExp::ReplaceWith(TRegex& r, const StrRef& input, bool fill_single_byte, Fill fill) {
   input_ = input;
   if (!r.ExecView(input.view())) return input;
+  const bool single_byte = fill_single_byte && !r.SubjectMayHaveLeadByte();
   const bool all = global;
   const std::string_view text = input.view();
-  std::string out;
+  // The text is built in a buffer kept for the next call (taken while in use, so that a
+  // replacement function that replaces again builds in one of its own).
+  thread_local std::string kept;
+  std::string out = std::move(kept);
+  out.clear();
   out.reserve(text.size() + 16);  // replacements seldom change the length by much
   size_t from = 0;
   do {
@@ -282,12 +317,14 @@ StrRef TJRegExp::ReplaceWith(TRegex& r, const StrRef& input, Fill fill) {
   } while (all && r.ExecNext());
   out.append(text, from);
   input_ = input;
-  return StrRef(out);
+  StrRef result = single_byte ? StrRef::SingleByte(out) : StrRef(out);
+  if (out.capacity() <= kKeptBuffer) kept = std::move(out);
+  return result;
 }
 
 StrRef TJRegExp::Replace(const StrRef& input, const Replacer& replacer) {
   TRegex r = regex_;  // the loop's own matcher; the compiled program is shared
-  return ReplaceWith(r, input, [&](TRegex& match, std::string& out) {
+  return ReplaceWith(r, input, false, [&](TRegex& match, std::string& out) {
     const StrRef replacement = replacer(match);  // sees this match as the last one
     RecordMatch(match, input);  // and keeps it, whatever the replacer ran meanwhile
     out.append(replacement.view());
@@ -295,7 +332,12 @@ StrRef TJRegExp::Replace(const StrRef& input, const Replacer& replacer) {
 }
 
 StrRef TJRegExp::ReplaceByTemplate(const StrRef& input, std::string_view tmpl) {
-  return ReplaceWith(regex_, input, [tmpl](TRegex& match, std::string& out) { match.AppendSubstitute(tmpl, out); });
+  // The template's own text and the subject's pieces are all its replacement holds.
+  const auto rest = tmpl.substr(skip_ascii_words(tmpl, 0));
+  const bool single_byte =
+      std::none_of(rest.begin(), rest.end(), [](char c) { return IsLeadByte(static_cast<unsigned char>(c)); });
+  return ReplaceWith(regex_, input, single_byte,
+                     [tmpl](TRegex& match, std::string& out) { match.AppendSubstitute(tmpl, out); });
 }
 
 void TJRegExp::Split(const StrRef& input, std::vector<StrRef>& pieces, int32_t limit) {
@@ -318,9 +360,15 @@ void TJRegExp::Load(const Value& first, const Value* flags) {
 }
 
 void TJRegExp::SetFlags(std::string_view letters) {
-  regex_.SetModifier(1, letters.find('i') != std::string_view::npos);
-  global = letters.find('g') != std::string_view::npos;
-  regex_.SetModifier(5, letters.find('m') != std::string_view::npos);
+  bool i = false, m = false;
+  global = false;
+  for (char c : letters) {
+    i |= c == 'i';
+    global |= c == 'g';
+    m |= c == 'm';
+  }
+  const int bits = regex_.Modifiers() & ~(rmIgnoreCase | rmMultiLine);
+  regex_.SetModifiers(bits | (i ? rmIgnoreCase : 0) | (m ? rmMultiLine : 0));
 }
 
 void TJRegExp::Forget() {
@@ -336,6 +384,7 @@ void TJRegExp::Assign(const TJRegExp& source) {
   global = source.global;
   input_ = source.input_;
   matched_ = source.matched_;
+  single_byte_ = source.single_byte_;
   spans_ = source.spans_;
   sub_count_ = source.sub_count_;
 }
@@ -415,12 +464,12 @@ void TJRegExpObject::RefreshDollar(int digit) {
 }
 
 // Dollar members that a script removed come back with the next match: then at once, so
-// that every way of listing the members sees them. Members still stale since the last
-// match stand in place, as every change of the members refreshes them first.
+// that every way of listing the members sees them. While any member is still stale since
+// the last match they all stand in place, as every change of the members refreshes them first.
 void TJRegExpObject::ShowMatch(const TJRegExp& source) {
   re_.Assign(source);
   constexpr auto kAll = static_cast<uint16_t>((1u << kDollarMembers) - 1);
-  if (stale_dollars_ == kAll || DollarsInPlace()) stale_dollars_ = kAll;
+  if (stale_dollars_ != 0 || DollarsInPlace()) stale_dollars_ = kAll;
   else CopyDollars();
 }
 
@@ -491,14 +540,13 @@ bool TJRegExpSingleton::CaseTest(const Value& label, const Value& subject) {
   });
 }
 
-bool TJRegExpSingleton::HasLiteralMethod(std::string_view name) const {
-  return std::any_of(std::begin(kOperations), std::end(kOperations),
-                     [name](const NamedOperation& o) { return name == o.name; });
-}
+bool TJRegExpSingleton::HasLiteralMethod(std::string_view name) const { return FindOperation(name) != nullptr; }
 
 void TJRegExpSingleton::CallLiteralMethod(const Value& literal, const StrRef& name, TJValueList& params,
                                           Value& result) {
-  result = RunRegExpMethod(*this, literal, nullptr, name.data(), params);
+  const NamedOperation* op = FindOperation(name.view());
+  result = op ? RunRegExpMethod(*this, literal, nullptr, static_cast<RegExpMethod>(op - kOperations), params)
+              : Value();
 }
 
 // Spares kept by the pool: one for each of the patterns used last.
@@ -528,12 +576,10 @@ void TJRegExpSingleton::Reset() {
   re_ = TJRegExp(cache_);
 }
 
-Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, const char* name, TJValueList& params,
-                      int32_t* index) {
+Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, RegExpMethod method,
+                      TJValueList& params, int32_t* index) {
   Value result;
-  const auto* op = std::find_if(std::begin(kOperations), std::end(kOperations),
-                                [name](const NamedOperation& o) { return std::string_view(o.name) == name; });
-  if (op == std::end(kOperations)) return result;
+  const NamedOperation* op = &kOperations[static_cast<size_t>(method)];
   const auto on_object = [&](TJObject& re) {
     GuardedCall([&] { OnObjectOp(op->op, re, params, result); });
     if (index) *index = RegExpOf(re).State().Index();
@@ -544,8 +590,8 @@ Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, c
   BaseEngine* engine = self.Engine();
   TJRegExpSingleton* singleton = SingletonOf(engine);  // only a TJEngine has one
   if (singleton && !static_cast<TJEngine*>(engine)->OnNewObject) {
-    const StrRef pattern = regexp.type() == vtRegExp ? regexp.str() : ValueToString(regexp);
-    TJRegExpSingleton::Lease lease(*singleton, pattern.view());
+    const StrRef pattern = regexp.raw_type() == vtRegExp ? StrRef() : ValueToString(regexp);
+    TJRegExpSingleton::Lease lease(*singleton, regexp.raw_type() == vtRegExp ? regexp.text() : pattern.view());
     GuardedCall([&] {
       (*lease).Load(regexp, flags);
       op->op(Runner(*lease, singleton), self, params, result);

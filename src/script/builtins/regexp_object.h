@@ -76,8 +76,9 @@ public:
   std::string_view SubMatchView(int n) const;
 
 private:
+  // `fill_single_byte`: fill adds no lead byte where the subject holds none.
   template <class Fill>
-  StrRef ReplaceWith(TRegex& r, const StrRef& input, Fill fill);
+  StrRef ReplaceWith(TRegex& r, const StrRef& input, bool fill_single_byte, Fill fill);
 
   using Span = TRegex::Span;  // into matched_
   void RecordMatch(const TRegex& r, const StrRef& subject);
@@ -85,6 +86,7 @@ private:
   TRegex regex_;
   StrRef input_;
   StrRef matched_;  // the subject that the recorded spans point into
+  bool single_byte_ = false;  // the subject holds no lead byte: its texts count their bytes
   std::array<Span, TRegex::kSubMatches> spans_{};
   int sub_count_ = 0;
 };
@@ -191,13 +193,16 @@ private:
   std::vector<std::unique_ptr<TJRegExp>> spare_;
 };
 
-// The RegExp methods by name ("exec", "test", "replace", "split") on `regexp` (a RegExp
-// object, else a pattern with `flags` when given) with `params` (the subject first); `index`
-// receives the byte offset of the RegExp's last match afterwards. A pattern runs on a
-// transient RegExp when the engine has a singleton and watches no new objects, else on a
-// new RegExp object. Undefined when no RegExp can be made.
-Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, const char* name, TJValueList& params,
-                      int32_t* index = nullptr);
+// The RegExp methods that other natives run: exec, test, replace and split.
+enum class RegExpMethod : uint8_t { Exec, Test, Replace, Split };
+
+// RegExp method `method` on `regexp` (a RegExp object, else a pattern with `flags` when
+// given) with `params` (the subject first); `index` receives the byte offset of the RegExp's
+// last match afterwards. A pattern runs on a transient RegExp when the engine has a
+// singleton and watches no new objects, else on a new RegExp object. Undefined when no
+// RegExp can be made.
+Value RunRegExpMethod(TJObject& self, const Value& regexp, const Value* flags, RegExpMethod method,
+                      TJValueList& params, int32_t* index = nullptr);
 
 // The String methods that work through a RegExp: match, replace, search and split.
 void StringMatch(TJObject& self, TJValueList& params, Value& result);

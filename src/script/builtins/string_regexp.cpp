@@ -14,13 +14,14 @@ namespace {
 // Argument i, undefined when there is none.
 Value Arg(const TJValueList& params, int32_t i) { return i < params.GetCount() ? params.GetValue(i) : Value(); }
 
-// Runs the RegExp method `name` of `regexp` (or of a RegExp made from it and the flags, when
+// Runs the RegExp method `method` of `regexp` (or of a RegExp made from it and the flags, when
 // given) on the string with the further arguments.
-Value RunOn(TJObject& self, const Value& regexp, const Value* flags, const char* name,
+Value RunOn(TJObject& self, const Value& regexp, const Value* flags, RegExpMethod method,
             std::initializer_list<Value> more, int32_t* index = nullptr) {
-  TJValueList params{Value::String(static_cast<TJStringObject&>(self).Text())};
+  TJValueList params;
+  params.AddString(static_cast<TJStringObject&>(self).Text());
   for (const Value& v : more) params.Add(v);
-  return RunRegExpMethod(self, regexp, flags, name, params, index);
+  return RunRegExpMethod(self, regexp, flags, method, params, index);
 }
 
 }  // namespace
@@ -31,7 +32,7 @@ void StringMatch(TJObject& self, TJValueList& params, Value& result) {
   result = Value::Null();
   if (params.GetCount() == 0) return;
   const Value flags = Arg(params, 1);
-  result = RunOn(self, params.GetValue(0), params.GetCount() > 1 ? &flags : nullptr, "exec", {});
+  result = RunOn(self, params.GetValue(0), params.GetCount() > 1 ? &flags : nullptr, RegExpMethod::Exec, {});
 }
 
 // replace(re, replacement) or replace(pattern [, flags], replacement): the RegExp's
@@ -42,7 +43,7 @@ void StringReplace(TJObject& self, TJValueList& params, Value& result) {
   if (n == 0) return;
   const Value flags = Arg(params, 1);
   const int32_t at = ValueIsRegExpObject(params.GetValue(0)) || n < 3 ? 1 : 2;
-  result = RunOn(self, params.GetValue(0), n > 2 ? &flags : nullptr, "replace",
+  result = RunOn(self, params.GetValue(0), n > 2 ? &flags : nullptr, RegExpMethod::Replace,
                  {at < n ? params.GetValue(at) : Value::String(StrRef())});
 }
 
@@ -54,8 +55,9 @@ void StringSearch(TJObject& self, TJValueList& params, Value& result) {
   const Value flags = Arg(params, 1);
   int32_t index = -1;
   // A failed search leaves the RegExp's index at its last match: that is no answer here.
-  if (RunOn(self, params.GetValue(0), params.GetCount() > 1 ? &flags : nullptr, "exec", {}, &index).type() == vtNull)
-    return;
+  const Value found =
+      RunOn(self, params.GetValue(0), params.GetCount() > 1 ? &flags : nullptr, RegExpMethod::Exec, {}, &index);
+  if (found.type() == vtNull) return;
   result = Value::Integer(index);
 }
 
@@ -71,11 +73,11 @@ void StringSplit(TJObject& self, TJValueList& params, Value& result) {
   const bool second_is_limit = regexp || (n > 1 && ValueIsNumeric(second));
   const Value* flags = n > 1 && !second_is_limit ? &second : nullptr;
   if (second_is_limit && n > 1) {
-    result = RunOn(self, first, flags, "split", {second});
+    result = RunOn(self, first, flags, RegExpMethod::Split, {second});
   } else if (n > 2) {
-    result = RunOn(self, first, flags, "split", {params.GetValue(2)});
+    result = RunOn(self, first, flags, RegExpMethod::Split, {params.GetValue(2)});
   } else {
-    result = RunOn(self, first, flags, "split", {});
+    result = RunOn(self, first, flags, RegExpMethod::Split, {});
   }
 }
 

@@ -48,7 +48,8 @@ struct TJStatement;
 // a class name, is made on its own).
 struct TJExpr {
   uint8_t Code = ecEmpty;
-  // Identifiers (21): the entry index at which a large scope table last held the name;
+  // Identifiers (21): the entry index at which a large scope table last held the name, or
+  // for the name of a method called on a primitive string the method's place in its class;
   // a guess that a look-up checks before it uses it (in the padding after Code).
   mutable uint32_t Hint = 0;
   TJExpr* Left = nullptr;

@@ -299,7 +299,7 @@ private:
   Value ReadPlace(Place& place);
   void WritePlace(Place& place, const Value& v);
   Value WrapPrimitive(const Value& v);
-  bool CallPrimitiveNative(const Value& primitive, const StrRef& name, const TJExpr* args_expr, Value& result);
+  bool CallPrimitiveNative(const Value& primitive, const TJExpr* name_node, const TJExpr* args_expr, Value& result);
   bool CallRegExpLiteral(const Value& literal, const StrRef& name, const TJExpr* args_expr, Value& result);
   void CallScript(IJFunction& fn, TJValueList* params, Value& result, TJObject* self);
   // CallFunction inside the interpreter: a script error of the callee stays a Throw

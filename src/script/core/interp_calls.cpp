@@ -72,7 +72,10 @@ void TJEngine::BuildArguments(const TJExpr* list, TJValueList& out) {
   out.SetCount(n);
   int32_t i = n;
   for (const TJExpr* l = list; l && l->Code == ecList; l = l->Left) {
-    out.Put(--i, Evaluate(l->Right));
+    // Literals and names, the commonest arguments, are read without the dispatcher.
+    const TJExpr* arg = l->Right;
+    if (arg && arg->Code == ecConstant) out.Put(--i, Value(*arg->Value));
+    else out.Put(--i, arg && arg->Code == ecIdentifier ? ReadVariable(arg) : Evaluate(arg));
     if (failing_) return;
   }
 }
@@ -369,11 +372,17 @@ void TJEngine::WritePlace(Place& place, const Value& v) {
 // and it has no members of its own (beyond those every new object of its class has).
 // /re/.m(...) on a regexp literal runs the RegExp method without an object at all. False
 // leaves the call to the general path: while a hook watches new objects, or for a property
-// or a method every object has.
-bool TJEngine::CallPrimitiveNative(const Value& primitive, const StrRef& name, const TJExpr* args_expr,
+// or a method every object has. The method's place in the String class is remembered in the
+// name node's hint, so a call made again finds it without a look-up (a name of a method
+// every object has never gets a place).
+bool TJEngine::CallPrimitiveNative(const Value& primitive, const TJExpr* name_node, const TJExpr* args_expr,
                                    Value& result) {
-  if (OnNewObject || TJObject::BaseClass().FindMethod(name)) return false;
-  if (primitive.type() == vtRegExp) return CallRegExpLiteral(primitive, name, args_expr, result);
+  const StrRef& name = *name_node->Name;
+  if (OnNewObject) return false;
+  if (primitive.type() == vtRegExp) {
+    if (TJObject::BaseClass().FindMethod(name)) return false;
+    return CallRegExpLiteral(primitive, name, args_expr, result);
+  }
   Value& slot = string_wrapper_;
   Value wrapper = std::move(slot);
   TJObject* obj = wrapper.object();
@@ -391,7 +400,11 @@ bool TJEngine::CallPrimitiveNative(const Value& primitive, const StrRef& name, c
       slot = std::move(wrapper);
     }
   } keep{slot, wrapper};
-  const NativeMethod fn = obj->Class().FindMethod(name);
+  NativeMethod fn = obj->Class().MethodAt(name_node->Hint, name);
+  if (!fn) {
+    if (TJObject::BaseClass().FindMethod(name)) return false;
+    fn = obj->Class().FindMethod(name, name_node->Hint);
+  }
   if (!fn || (obj->Published() && obj->Published()->Has(name.view()))) return false;
   TJValueList args;
   BuildArguments(args_expr, args);
@@ -421,7 +434,7 @@ Value TJEngine::CallMethod(const TJExpr* e) {
   if (failing_) return base;
   if (base.type() == vtString || base.type() == vtRegExp) {
     Value result;
-    if (CallPrimitiveNative(base, *e->Right->Name, e->Third, result)) return result;
+    if (CallPrimitiveNative(base, e->Right, e->Third, result)) return result;
   }
   // A primitive is wrapped once: its method is bound to the very object that is this.
   Value self = base.type() == vtFunction ? Value() : WrapPrimitive(base);

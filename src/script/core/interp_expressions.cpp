@@ -20,6 +20,7 @@ double NumberOf(const Value& v) { return v.raw_type() == vtInteger ? v.integer()
 
 // The integer that ++ and -- start from: doubles are truncated toward zero.
 int32_t IncDecBase(const Value& v) {
+  if (v.raw_type() == vtInteger) return v.integer();
   if (v.type() == vtDouble) return RoundToInt32Wrapped(std::trunc(v.dbl()));
   return ValueToInteger(v);
 }
@@ -221,6 +222,9 @@ Value TJEngine::EvalCompareNode(const TJExpr* e) { return EvalBinaryNode(e); }
 Value TJEngine::EvalCompare(int code, const Value& l, const Value& r) {
   if (code >= ecLess && code <= ecNe && IsNumber(l.raw_type()) && IsNumber(r.raw_type()))
     return Value::Bool(CompareNumbers(code, NumberOf(l), NumberOf(r)));
+  // Two strings are equal when their texts are, whichever of == and === asks.
+  if (code >= ecEq && code <= ecStrictNe && l.raw_type() == vtString && r.raw_type() == vtString)
+    return Value::Bool((l.text() == r.text()) == (code == ecEq || code == ecStrictEq));
   Value result;
   EvalCompareOperator(code, l, r, result);
   return result;
@@ -325,6 +329,11 @@ bool TJEngine::AppendInPlace(const TJExpr* target, const TJExpr* operand, Value&
     if (rt == vtString && slot->text().size() + r.text().size() > kMaxStringBytes)
       RaiseError(ScriptError::AppendTooLong);
     AppendOperand(*slot, r);
+    result = *slot;
+    return true;
+  }
+  if (slot && IsNumber(slot->raw_type()) && IsNumber(rt)) {  // a running sum: n = n + x
+    *slot = Value::Double(NumberOf(*slot) + NumberOf(r));
     result = *slot;
     return true;
   }

@@ -312,7 +312,7 @@ Completion TJEngine::ExecDeclItem(const TJStatement* s, unsigned flags) {
   if (!id || !id->Name) return Completion::Normal;
   Value v = id->Left ? Evaluate(id->Left) : Value::Integer(0);
   if (failing_) return Completion::Throw;
-  if (flags & efInVar) current_->DefineLocal(*id->Name, v);
+  if (flags & efInVar) current_->DefineLocal(*id->Name, std::move(v), id->Hint);
   else if (flags & efInStatic) current_->DefineStatic(*id->Name, v);
   else current_->DefineGlobal(*id->Name, v);
   return Completion::Normal;

@@ -199,12 +199,18 @@ bool ClassInfo::MayHave(std::string_view name) const {
 }
 
 NativeMethod ClassInfo::Lookup(std::string_view name, uint32_t hash) const {
+  const int32_t at = LookupIndex(name, hash);
+  return at < 0 ? nullptr : methods_[static_cast<size_t>(at)].second;
+}
+
+int32_t ClassInfo::LookupIndex(std::string_view name, uint32_t hash) const {
   const size_t mask = slots_.size() - 1;
   for (size_t at = hash & mask; slots_[at]; at = (at + 1) & mask) {
-    const auto& [key, fn] = methods_[slots_[at] - 1];
-    if (key.Hash() == hash && key.view() == name) return fn;
+    const uint32_t index = slots_[at] - 1;
+    const StrRef& key = methods_[index].first;
+    if (key.Hash() == hash && key.view() == name) return static_cast<int32_t>(index);
   }
-  return nullptr;
+  return -1;
 }
 
 NativeMethod ClassInfo::FindMethod(std::string_view name) const {

@@ -60,11 +60,26 @@ public:
   NativeMethod FindMethod(const Name& name) const {
     return MayHave(name.view()) ? Lookup(name.view(), name.Hash()) : nullptr;
   }
+  // The same, leaving the method's place in `hint` (its index + 1, 0 when not found)...
+  template <std::same_as<StrRef> Name>
+  NativeMethod FindMethod(const Name& name, uint32_t& hint) const {
+    const int32_t at = MayHave(name.view()) ? LookupIndex(name.view(), name.Hash()) : -1;
+    hint = static_cast<uint32_t>(at + 1);
+    return at < 0 ? nullptr : methods_[static_cast<size_t>(at)].second;
+  }
+  // ... and the method at that place when it still has that name (nil otherwise), so that a
+  // caller that keeps the hint finds the method again without a look-up.
+  NativeMethod MethodAt(uint32_t hint, const StrRef& name) const {
+    if (hint == 0 || hint > methods_.size()) return nullptr;
+    const auto& [key, fn] = methods_[hint - 1];
+    return key == name ? fn : nullptr;
+  }
   const std::vector<std::pair<StrRef, NativeMethod>>& methods() const { return methods_; }
 
 private:
   bool MayHave(std::string_view name) const;
   NativeMethod Lookup(std::string_view name, uint32_t hash) const;
+  int32_t LookupIndex(std::string_view name, uint32_t hash) const;
 
   std::vector<std::pair<StrRef, NativeMethod>> methods_;
   std::vector<uint32_t> slots_;  // by KeyHash, open addressing: a method's index + 1, 0 when free

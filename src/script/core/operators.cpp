@@ -165,6 +165,7 @@ bool StrictEquals(const Value& l, const Value& r) {
     case vtDouble: return l.dbl() == r.dbl();
     case vtUndefined:
     case vtNull: return true;
+    case vtString: return l.text() == r.text();
     default: break;
   }
   if (ValueIsString(l) && ValueIsString(r)) return ValueToString(l) == ValueToString(r);

@@ -43,10 +43,16 @@ public:
   // An own variable stored under the very cell of the name (the parser's interned names
   // are) is found by a scan that reads no text; the rest of the walk is LookupSlotPast.
   // `hint` is the name node's guess of where a large table holds it (PropertyMap::Find).
+  // A larger table (the globals of a program) is tried first at the hinted entry, where
+  // the same name node found its variable the last time.
   Value* LookupSlot(const StrRef& name, bool& blocked, uint32_t& hint) {
-    if (!AsksActivations() && vars_.size() <= 4) {
-      for (PropertyMap::Entry& e : vars_.entries())
-        if (e.key.cell() == name.cell()) return &e.value;
+    if (!AsksActivations()) {
+      if (vars_.size() <= 4) {
+        for (PropertyMap::Entry& e : vars_.entries())
+          if (e.key.cell() == name.cell()) return &e.value;
+      } else if (PropertyMap::Entry* e = vars_.AtHint(name, hint)) {
+        return &e->value;
+      }
     }
     return LookupSlotPast(name, blocked, hint);
   }
@@ -64,6 +70,8 @@ public:
   bool GetVariable(const StrRef& name, Value& out) { return GetValue(this, name, out); }
   bool HasOwnVariable(const StrRef& name) { return vars_.Find(name) != nullptr; }
   void DefineLocal(const StrRef& name, const Value& v);
+  // The same for a name node's name, with the node's hint (see LookupSlot).
+  void DefineLocal(const StrRef& name, Value v, uint32_t& hint) { vars_.Put(name, std::move(v), hint); }
   // In the nearest function table (an activation inside a call), unless it has the name.
   void DefineInFunction(const StrRef& name, const Value& v);
   // In the nearest function definition table, unless it has the name: static variables

@@ -16,15 +16,28 @@
 
 namespace kestrin::script {
 
+// Whether the last `n` (below eight) bytes of a text of eight or more are plain ASCII: read
+// as one word that ends with the text.
+static bool AsciiTail(std::string_view bytes, size_t n) {
+  if (bytes.size() < 8 || n == 0) return false;
+  uint64_t word;
+  std::memcpy(&word, bytes.data() + bytes.size() - 8, 8);
+  return !(word & (0x8080808080808080ull << (8 * (8 - n))));
+}
+
 // Counts characters; `lone_tail` tells whether the last one is a lead byte alone.
 static size_t CountChars(std::string_view bytes, bool& lone_tail) {
   size_t n = 0, i = 0;
   const size_t size = bytes.size();
   while (i < size) {
-    // Runs of plain ASCII, eight bytes at a time.
+    // Runs of plain ASCII, eight bytes at a time; the last few at once when they are.
     const size_t ascii = skip_ascii_words(bytes, i);
     n += ascii - i;
     i = ascii;
+    if (size - i < 8 && AsciiTail(bytes, size - i)) {
+      n += size - i;
+      i = size;
+    }
     if (i >= size) break;
     i += IsLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
     ++n;
@@ -173,6 +186,12 @@ static Str* MakeCell(std::string_view bytes, size_t cap) {
 
 StrRef::StrRef(std::string_view bytes) {
   if (!bytes.empty()) s_ = MakeCell(bytes, bytes.size());
+}
+
+StrRef StrRef::SingleByte(std::string_view bytes) {
+  StrRef r(bytes);
+  if (r.s_) r.s_->nchars = static_cast<int32_t>(bytes.size());
+  return r;
 }
 
 size_t StrRef::CharCount() const {

@@ -70,6 +70,9 @@ public:
   StrRef& operator=(StrRef&& o) noexcept { StrRef t(std::move(o)); swap(t); return *this; }
   ~StrRef() { if (s_ && --s_->refs == 0) Str::Free(s_); }
 
+  // A new string of bytes that hold no lead byte: each byte is a character, so the count
+  // is known without counting.
+  static StrRef SingleByte(std::string_view bytes);
   // Adopts a cell that already carries one count for this handle.
   static StrRef Adopt(Str* s) { StrRef r; r.s_ = s; return r; }
   Str* Release() { Str* s = s_; s_ = nullptr; return s; }

@@ -120,17 +120,12 @@ void TJValueList::Put(int32_t index, const Value& v) {
   items_[static_cast<size_t>(index)].Swap(next);
 }
 
-Value TJValueList::GetValue(int32_t index) const {
-  CheckIndex(index, GetCount());
-  return Resolve(items_[static_cast<size_t>(index)]);
-}
-
 void TJValueList::Delete(int32_t index) {
   CheckIndex(index, GetCount());
   items_.erase(static_cast<size_t>(index));
 }
 
-void TJValueList::Clear() {
+void TJValueList::ClearItems() {
   while (!items_.empty()) {
     Value old = std::move(items_.back());
     items_.pop_back();

@@ -81,11 +81,23 @@ public:
   // Index errors raise the script error "EIndexError".
   void Insert(int32_t index, const Value& v);
   void Put(int32_t index, const Value& v);
-  Value GetValue(int32_t index) const;
+  // The same taking the value; the old one is released when `v` goes, after the store.
+  void Put(int32_t index, Value&& v) {
+    if (static_cast<uint32_t>(index) >= items_.size()) CheckIndex(index, GetCount());
+    items_[static_cast<size_t>(index)].Swap(v);
+  }
+  // Item `index`; an object held weakly reads as itself, or undefined once it is gone.
+  Value GetValue(int32_t index) const {
+    if (static_cast<uint32_t>(index) >= items_.size()) CheckIndex(index, GetCount());
+    const Value& slot = items_[static_cast<size_t>(index)];
+    return slot.raw_type() == vtInternalWeak ? Resolve(slot) : slot;
+  }
   void GetValue(int32_t index, Value& out) const { out = GetValue(index); }
   void Delete(int32_t index);
   // Deletes from the last item to the first.
-  void Clear();
+  void Clear() {
+    if (!items_.empty()) ClearItems();
+  }
   void SetCount(int32_t count);
   void Assign(const TJValueList* source);
   int32_t GetCount() const { return static_cast<int32_t>(items_.size()); }
@@ -96,6 +108,7 @@ public:
 private:
   void CheckIndex(int32_t index, int32_t limit) const;
   static Value Resolve(const Value& slot);
+  void ClearItems();
 
   ValueSlots items_;
 };

@@ -189,6 +189,9 @@ public:
   // empty. Without a current match raises 1007.
   bool ExecNext();
 
+  // Whether the subject may hold a lead byte: false only once a search in script mode has
+  // found none in it.
+  bool SubjectMayHaveLeadByte() const;
   // The highest group number that took part in the match, 0 when none, -1 without input.
   int SubExprMatchCount() const;
   // The number of groups of the pattern (compiling it when needed).

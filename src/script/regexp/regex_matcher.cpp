@@ -737,6 +737,10 @@ bool TRegex::ExecNext() {
   return ExecPos(static_cast<int>(next + 1));
 }
 
+bool TRegex::SubjectMayHaveLeadByte() const {
+  return !settings_.script_mode || !state_->subject_scanned || state_->subject_has_lead;
+}
+
 int TRegex::SubExprMatchCount() const {
   if (!has_input_) return -1;
   const RegexMatchState& st = *state_;
@@ -771,9 +775,10 @@ int TRegex::MatchLen(int n) const {
 }
 
 std::string_view TRegex::MatchView(int n) const {
-  const int pos = MatchPos(n);
-  if (pos < 0) return {};
-  return InputString().substr(static_cast<size_t>(pos - 1), static_cast<size_t>(MatchLen(n)));
+  if (n < 0 || n >= kSubMatches || !has_input_) return {};
+  const uint32_t s = state_->start[static_cast<size_t>(n)], e = state_->end[static_cast<size_t>(n)];
+  if (s == kRegexNone || e == kRegexNone || e < s) return {};
+  return InputString().substr(s, e - s);
 }
 
 }  // namespace kestrin::script

@@ -67,10 +67,12 @@ void TRegex::AppendSubstitute(std::string_view tmpl, std::string& out) {
   const auto char_len = [&](size_t k) {
     return script && is_cp932_lead(static_cast<unsigned char>(tmpl[k])) && k + 1 < tmpl.size() ? 2 : 1;
   };
+  // Room for the template and the whole match, which most replacements stay within.
+  out.reserve(out.size() + tmpl.size() + MatchView(0).size());
   for (size_t k = 0; k < tmpl.size();) {
     const size_t run = PlainRun(tmpl, k, script);
     if (run > k) {
-      out.append(tmpl, k, run - k);
+      out.append(tmpl.data() + k, run - k);
       k = run;
       continue;
     }
@@ -84,7 +86,8 @@ void TRegex::AppendSubstitute(std::string_view tmpl, std::string& out) {
     int group = 0;
     const size_t used = c == '$' ? ReadReference(tmpl, k + 1, &group) : 0;
     if (used > 0) {
-      out += MatchView(group < kSubMatches ? group : -1);
+      const std::string_view text = MatchView(group < kSubMatches ? group : -1);
+      out.append(text.data(), text.size());
       k += 1 + used;
       continue;
     }

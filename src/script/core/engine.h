@@ -254,7 +254,7 @@ private:
   bool AppendInPlace(const TJExpr* target, const TJExpr* operand, Value& result);
   Value EvalIncDec(const TJExpr* e);
   Value EvalBinary(int code, const Value& l, const Value& r);
-  Value EvalBinaryNode(const TJExpr* e, bool short_spine = false);
+  Value EvalBinaryNode(const TJExpr* e, bool short_spine = false, size_t room_after = 0);
   [[gnu::always_inline]] inline Value ApplyBinary(int code, const Value& l, const Value& r);
   Value EvalChain(const TJExpr* e);
   Value EvalCompare(int code, const Value& l, const Value& r);

@@ -58,14 +58,32 @@ bool CompareNumbers(int code, double a, double b) {
   }
 }
 
+// The most bytes that appending v to a text adds: a string's length, a number's longest
+// text; 0 for other kinds, which the operator rules turn into a new text of their own.
+size_t TextBytesAtMost(const Value& v) {
+  switch (v.raw_type()) {
+    case vtString: return v.text().size();
+    case vtInteger: return 11;  // -2147483648
+    case vtDouble: return 32;
+    default: return 0;
+  }
+}
+
 // l + r with a string l and a string or number r: r's text is appended to l's own buffer
 // when l holds the only count (the running result of "a" + b + "c" ...), else to a copy, so
-// a chain of n pieces costs its length once, not n copies. False (nothing done) for other
-// kinds, which the operator rules handle. Out of line, so that the operators on numbers,
-// which only test l's kind, keep a small frame.
-[[gnu::noinline]] bool AppendOperand(Value& l, const Value& r) {
+// a chain of n pieces costs its length once, not n copies. With `room_after` (the bytes
+// still to come, see EvalBinaryNode) the buffer gets room for them too. False (nothing
+// done) for other kinds, which the operator rules handle. Out of line, so that the
+// operators on numbers, which only test l's kind, keep a small frame.
+[[gnu::noinline]] bool AppendOperand(Value& l, const Value& r, size_t room_after = 0) {
   if (l.raw_type() != vtString) return false;
-  switch (r.raw_type()) {
+  const TJValueType rt = r.raw_type();
+  if (rt != vtString && rt != vtInteger && rt != vtDouble) return false;
+  if (room_after) {
+    const size_t room = l.text().size() + TextBytesAtMost(r) + room_after;
+    if (room <= kMaxStringBytes) l.ReserveText(room);
+  }
+  switch (rt) {
     case vtString: l.AppendText(r.text()); return true;
     case vtInteger: {
       char digits[16];
@@ -73,8 +91,7 @@ bool CompareNumbers(int code, double a, double b) {
       l.AppendText(std::string_view(digits, static_cast<size_t>(done.ptr - digits)));
       return true;
     }
-    case vtDouble: l.AppendText(DoubleToScriptText(r.dbl())); return true;
-    default: return false;
+    default: l.AppendText(DoubleToScriptText(r.dbl())); return true;
   }
 }
 
@@ -176,31 +193,36 @@ Value TJEngine::EvalOther(const TJExpr* e, unsigned flags) {
 // With `short_spine` the node's left spine is known to be short: the spine of a left operand
 // that is itself a binary node is shorter than its parent's, so that operand is evaluated
 // here directly, without the walk down its spine (which, at every node of a chain, would
-// cost the chain's length once more).
-Value TJEngine::EvalBinaryNode(const TJExpr* e, bool short_spine) {
+// cost the chain's length once more). `room_after` is at least the bytes that the + links
+// above this node append to its result when that is a text: their right operands are
+// evaluated before this node, so the text that the bottom of a chain first copies gets a
+// cell with room for the whole chain, and a line built from n pieces costs one allocation.
+Value TJEngine::EvalBinaryNode(const TJExpr* e, bool short_spine, size_t room_after) {
   GuardStack();
   if (!short_spine && IsChainLink(e->Left->Code) && IsLongChain(e)) return EvalChain(e);
   auto operand = [this](const TJExpr* x) { return x && x->Code == ecIdentifier ? ReadVariable(x) : Evaluate(x); };
-  auto left = [this, &operand](const TJExpr* x) {
+  auto left = [this, &operand](const TJExpr* x, size_t room) {
     if (!IsChainLink(x->Code) || IsShortCircuit(x->Code)) return operand(x);
-    return EvalBinaryNode(x, true);
+    return EvalBinaryNode(x, true, room);
   };
+  if (e->Code != ecAdd) room_after = 0;
   if (e->Right && e->Right->Code == ecConstant) {
-    Value l = left(e->Left);
+    const Value& r = *e->Right->Value;
+    Value l = left(e->Left, room_after ? room_after + TextBytesAtMost(r) : 0);
     if (failing_) return l;
-    if (e->Code == ecAdd && l.raw_type() == vtString && AppendOperand(l, *e->Right->Value)) return l;
-    return ApplyBinary(e->Code, l, *e->Right->Value);
+    if (e->Code == ecAdd && l.raw_type() == vtString && AppendOperand(l, r, room_after)) return l;
+    return ApplyBinary(e->Code, l, r);
   }
   Value r = operand(e->Right);
   if (failing_) return r;
-  Value l = left(e->Left);
+  Value l = left(e->Left, e->Code == ecAdd ? room_after + TextBytesAtMost(r) : 0);
   if (failing_) return l;
-  if (e->Code == ecAdd && l.raw_type() == vtString && AppendOperand(l, r)) return l;
+  if (e->Code == ecAdd && l.raw_type() == vtString && AppendOperand(l, r, room_after)) return l;
   return ApplyBinary(e->Code, l, r);
 }
 
-// +, -, * and the relational operators on two numbers are computed here; every other
-// operator or kind goes to EvalBinary or EvalCompare.
+// +, -, * and the relational operators on two numbers are computed here, and so are the
+// integer operators; every other operator or kind goes to EvalBinary or EvalCompare.
 Value TJEngine::ApplyBinary(int code, const Value& l, const Value& r) {
   if (IsNumber(l.raw_type()) && IsNumber(r.raw_type())) {
     double a = NumberOf(l), b = NumberOf(r);
@@ -210,6 +232,8 @@ Value TJEngine::ApplyBinary(int code, const Value& l, const Value& r) {
       case ecMul: return Value::Double(a * b);
       case ecLess: case ecGreater: case ecLessEq: case ecGreaterEq: case ecEq: case ecNe:
         return Value::Bool(CompareNumbers(code, a, b));
+      case ecMod: case ecIntDiv: case ecShl: case ecShr: case ecUShr: case ecBitAnd: case ecBitXor: case ecBitOr:
+        return IntegerOperator(code, ValueToInteger(l), ValueToInteger(r));
       default: break;
     }
   }

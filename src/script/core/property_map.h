@@ -39,10 +39,14 @@ public:
   // Find, first trying entry `hint`, which holds the key when its key is the very same
   // cell (keys are unique); a found entry's index is left in hint for the next look-up.
   Entry* Find(const StrRef& key, uint32_t& hint) {
-    if (hint < size_ && data()[hint].key.cell() == key.cell()) return &data()[hint];
+    if (Entry* e = AtHint(key, hint)) return e;
     Entry* e = Find(key);
     if (e) hint = static_cast<uint32_t>(e - data());
     return e;
+  }
+  // Entry `hint` when its key is the very cell of `key`, else nil.
+  Entry* AtHint(const StrRef& key, uint32_t hint) {
+    return hint < size_ && data()[hint].key.cell() == key.cell() ? &data()[hint] : nullptr;
   }
   // The entry of `key`, added (undefined, not removed) when missing.
   Entry& FindOrAdd(const StrRef& key);

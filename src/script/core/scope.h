@@ -41,12 +41,17 @@ public:
   // FindSlot(this, name, blocked) for the interpreter's reads and writes of names: the
   // same walk, without virtual calls for the tables that ask no activation first.
   // An own variable stored under the very cell of the name (the parser's interned names
-  // are) is found by a scan that reads no text; the rest of the walk is LookupSlotPast.
+  // are) is found by a scan that reads no text, or in a larger table at once at the entry
+  // `hint` names; the rest of the walk is LookupSlotPast.
   // `hint` is the name node's guess of where a large table holds it (PropertyMap::Find).
   Value* LookupSlot(const StrRef& name, bool& blocked, uint32_t& hint) {
-    if (!AsksActivations() && vars_.size() <= 4) {
-      for (PropertyMap::Entry& e : vars_.entries())
-        if (e.key.cell() == name.cell()) return &e.value;
+    if (!AsksActivations()) {
+      if (vars_.size() <= 4) {
+        for (PropertyMap::Entry& e : vars_.entries())
+          if (e.key.cell() == name.cell()) return &e.value;
+      } else if (PropertyMap::Entry* e = vars_.AtHint(name, hint)) {
+        return &e->value;
+      }
     }
     return LookupSlotPast(name, blocked, hint);
   }

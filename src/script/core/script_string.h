@@ -92,6 +92,9 @@ public:
 
   // Appends in place when this handle is the only owner, else copies; grows geometrically.
   void Append(std::string_view more);
+  // Makes this handle the only owner of a cell with room for `cap` bytes, the text kept, so
+  // that appends up to that length neither copy nor allocate.
+  void Reserve(size_t cap);
   // Replaces the text in place when this handle is the only owner and the cell is large
   // enough, else takes a new cell with room to spare: a text replaced again and again (a
   // line buffer that nobody else holds) costs no allocation.

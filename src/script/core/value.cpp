@@ -80,6 +80,18 @@ bool Value::AppendText(std::string_view more) {
   return true;
 }
 
+void Value::GrowText(size_t cap) {
+  StrRef s = StrRef::Adopt(static_cast<Str*>(u_.rc));
+  u_.rc = nullptr;
+  try {
+    s.Reserve(cap);
+  } catch (...) {
+    u_.rc = s.Release();
+    throw;
+  }
+  u_.rc = s.Release();
+}
+
 // ---- kind tests ----
 
 bool SameValueKind(const Value* a, const Value* b) { return a && b && a->type() == b->type(); }

@@ -201,21 +201,21 @@ Value TJEngine::EvalBinaryNode(const TJExpr* e, bool short_spine, size_t room_af
   GuardStack();
   if (!short_spine && IsChainLink(e->Left->Code) && IsLongChain(e)) return EvalChain(e);
   auto operand = [this](const TJExpr* x) { return x && x->Code == ecIdentifier ? ReadVariable(x) : Evaluate(x); };
-  auto left = [this, &operand](const TJExpr* x, size_t room) {
+  // The left operand, given the right one (whose text a + link appends after it).
+  auto left = [this, &operand, e, room_after](const TJExpr* x, const Value& r) {
     if (!IsChainLink(x->Code) || IsShortCircuit(x->Code)) return operand(x);
-    return EvalBinaryNode(x, true, room);
+    return EvalBinaryNode(x, true, e->Code == ecAdd ? room_after + TextBytesAtMost(r) : 0);
   };
-  if (e->Code != ecAdd) room_after = 0;
   if (e->Right && e->Right->Code == ecConstant) {
     const Value& r = *e->Right->Value;
-    Value l = left(e->Left, room_after ? room_after + TextBytesAtMost(r) : 0);
+    Value l = left(e->Left, r);
     if (failing_) return l;
     if (e->Code == ecAdd && l.raw_type() == vtString && AppendOperand(l, r, room_after)) return l;
     return ApplyBinary(e->Code, l, r);
   }
   Value r = operand(e->Right);
   if (failing_) return r;
-  Value l = left(e->Left, e->Code == ecAdd ? room_after + TextBytesAtMost(r) : 0);
+  Value l = left(e->Left, r);
   if (failing_) return l;
   if (e->Code == ecAdd && l.raw_type() == vtString && AppendOperand(l, r, room_after)) return l;
   return ApplyBinary(e->Code, l, r);

@@ -29,6 +29,10 @@ bool IsStrictBinary(int code) {
   return (code >= ecAdd && code <= ecIntDiv) || (code >= ecShl && code <= ecUShr) ||
          (code >= ecBitAnd && code <= ecBitOr);
 }
+// Operators on the integers of their operands: integer division, %, shifts, bitwise.
+bool IsIntegerOperator(int code) {
+  return code == ecMod || code == ecIntDiv || (code >= ecShl && code <= ecUShr) || (code >= ecBitAnd && code <= ecBitOr);
+}
 bool IsShortCircuit(int code) { return code == ecOr || code == ecAnd; }
 // The operators whose left-leaning chains EvalChain walks without recursion.
 bool IsChainLink(int code) {
@@ -110,7 +114,7 @@ Value TJEngine::Evaluate(const TJExpr* e, unsigned flags) {
       return EvalBinaryNode(e);
     case ecOrAll: case ecAndAll: case ecLess: case ecGreater: case ecLessEq: case ecGreaterEq:
     case ecEq: case ecNe: case ecStrictEq: case ecStrictNe:
-      return EvalCompareNode(e);
+      return EvalBinaryNode(e);
     case ecCall: return EvalCallNode(e);
     case ecAssign: return EvalAssign(e, flags);
     case ecMethodCall: return CallMethod(e);
@@ -190,34 +194,42 @@ Value TJEngine::EvalOther(const TJExpr* e, unsigned flags) {
 // Binary, relational and equality operators: the right operand is evaluated first. An
 // operand that is a name is read without the dispatcher, and a literal right operand is
 // used where it lies (literal nodes are never written), so n - 1 copies no constant.
-// With `short_spine` the node's left spine is known to be short: the spine of a left operand
-// that is itself a binary node is shorter than its parent's, so that operand is evaluated
-// here directly, without the walk down its spine (which, at every node of a chain, would
-// cost the chain's length once more). `room_after` is at least the bytes that the + links
-// above this node append to its result when that is a text: their right operands are
-// evaluated before this node, so the text that the bottom of a chain first copies gets a
-// cell with room for the whole chain, and a line built from n pieces costs one allocation.
-Value TJEngine::EvalBinaryNode(const TJExpr* e, bool short_spine, size_t room_after) {
+// `below_link` is 0 for a node that heads its chain, else 1 + `room_after`, for the left
+// operand of a link:
+// - its left spine is then known to be short: the spine of a left operand that is itself a
+//   binary node is shorter than its parent's, so that operand is evaluated here directly,
+//   without the walk down its spine (which, at every node of a chain, would cost the
+//   chain's length once more);
+// - `room_after` is at least the bytes that the + links above append to its result when
+//   that is a text: their right operands are evaluated before this node, so the text that
+//   the bottom of a chain first copies gets a cell with room for the whole chain, and a
+//   line built from n pieces costs one allocation.
+// One parameter carries both, so that the nodes of arithmetic pay for one argument only.
+Value TJEngine::EvalBinaryNode(const TJExpr* e, size_t below_link) {
   GuardStack();
-  if (!short_spine && IsChainLink(e->Left->Code) && IsLongChain(e)) return EvalChain(e);
+  if (!below_link && IsChainLink(e->Left->Code) && IsLongChain(e)) return EvalChain(e);
   auto operand = [this](const TJExpr* x) { return x && x->Code == ecIdentifier ? ReadVariable(x) : Evaluate(x); };
   // The left operand, given the right one (whose text a + link appends after it).
-  auto left = [this, &operand, e, room_after](const TJExpr* x, const Value& r) {
+  auto left = [this, &operand, e, below_link](const TJExpr* x, const Value& r) {
     if (!IsChainLink(x->Code) || IsShortCircuit(x->Code)) return operand(x);
-    return EvalBinaryNode(x, true, e->Code == ecAdd ? room_after + TextBytesAtMost(r) : 0);
+    const size_t room_after = below_link ? below_link - 1 : 0;
+    return EvalBinaryNode(x, 1 + (e->Code == ecAdd ? room_after + TextBytesAtMost(r) : 0));
+  };
+  auto append = [below_link](Value& l, const Value& r) {
+    return l.raw_type() == vtString && AppendOperand(l, r, below_link ? below_link - 1 : 0);
   };
   if (e->Right && e->Right->Code == ecConstant) {
     const Value& r = *e->Right->Value;
     Value l = left(e->Left, r);
     if (failing_) return l;
-    if (e->Code == ecAdd && l.raw_type() == vtString && AppendOperand(l, r, room_after)) return l;
+    if (e->Code == ecAdd && append(l, r)) return l;
     return ApplyBinary(e->Code, l, r);
   }
   Value r = operand(e->Right);
   if (failing_) return r;
   Value l = left(e->Left, r);
   if (failing_) return l;
-  if (e->Code == ecAdd && l.raw_type() == vtString && AppendOperand(l, r, room_after)) return l;
+  if (e->Code == ecAdd && append(l, r)) return l;
   return ApplyBinary(e->Code, l, r);
 }
 
@@ -232,15 +244,14 @@ Value TJEngine::ApplyBinary(int code, const Value& l, const Value& r) {
       case ecMul: return Value::Double(a * b);
       case ecLess: case ecGreater: case ecLessEq: case ecGreaterEq: case ecEq: case ecNe:
         return Value::Bool(CompareNumbers(code, a, b));
-      case ecMod: case ecIntDiv: case ecShl: case ecShr: case ecUShr: case ecBitAnd: case ecBitXor: case ecBitOr:
-        return IntegerOperator(code, ValueToInteger(l), ValueToInteger(r));
       default: break;
     }
+    if (IsIntegerOperator(code))
+      return IntegerOperator(code, l.raw_type() == vtInteger ? l.integer() : ValueToInteger(l),
+                             r.raw_type() == vtInteger ? r.integer() : ValueToInteger(r));
   }
   return IsStrictBinary(code) ? EvalBinary(code, l, r) : EvalCompare(code, l, r);
 }
-
-Value TJEngine::EvalCompareNode(const TJExpr* e) { return EvalBinaryNode(e); }
 
 Value TJEngine::EvalCompare(int code, const Value& l, const Value& r) {
   if (code >= ecLess && code <= ecNe && IsNumber(l.raw_type()) && IsNumber(r.raw_type()))

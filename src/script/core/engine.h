@@ -254,13 +254,12 @@ private:
   bool AppendInPlace(const TJExpr* target, const TJExpr* operand, Value& result);
   Value EvalIncDec(const TJExpr* e);
   Value EvalBinary(int code, const Value& l, const Value& r);
-  Value EvalBinaryNode(const TJExpr* e, bool short_spine = false);
+  Value EvalBinaryNode(const TJExpr* e, size_t below_link = 0);
   [[gnu::always_inline]] inline Value ApplyBinary(int code, const Value& l, const Value& r);
   Value EvalChain(const TJExpr* e);
   Value EvalCompare(int code, const Value& l, const Value& r);
   Value EvalCallNode(const TJExpr* e);
   Value EvalOther(const TJExpr* e, unsigned flags);
-  Value EvalCompareNode(const TJExpr* e);
   Value EvalTypeof(const TJExpr* e);
   Value EvalObjectLiteral(const TJExpr* e);
   Value EvalArrayLiteral(const TJExpr* e);

@@ -107,8 +107,12 @@ void TJEngine::CallFunctionIn(IJFunction& fn, TJValueList* params, Value& result
   switch (fn.func_type) {
     case ftScript: CallScript(fn, params, result, self); return;
     case ftNative: {
+      if (params) {
+        CallNativeFunction(fn, *params, result);
+        return;
+      }
       TJValueList none;
-      CallNativeFunction(fn, params ? *params : none, result);
+      CallNativeFunction(fn, none, result);
       return;
     }
     case ftActiveX:
@@ -257,20 +261,25 @@ Value TJEngine::CallOrIndex(const Value& callee, const TJExpr* args_expr) {
     return result;
   }
   if (callee.object() || callee.type() == vtString) {
-    TJValueList args;
+    // The argument list is made only past the read of an array's item.
+    auto index = [this, &callee](const TJValueList& args) {
+      Value target = callee.object() ? callee : WrapPrimitive(callee);
+      return IndexObject(target.object(), args);
+    };
     if (args_expr && args_expr->Code == ecList && !(args_expr->Left && args_expr->Left->Code == ecList)) {
       // One index, the common a[i]: an array's item is read without a list between.
       Value key = Evaluate(args_expr->Right);
       if (failing_) return Value();
       Value out;
       if (ReadArrayItem(callee.object(), key, out)) return out;
+      TJValueList args;
       args.Add(key);
-    } else {
-      BuildArguments(args_expr, args);
-      if (failing_) return Value();
+      return index(args);
     }
-    Value target = callee.object() ? callee : WrapPrimitive(callee);
-    return IndexObject(target.object(), args);
+    TJValueList args;
+    BuildArguments(args_expr, args);
+    if (failing_) return Value();
+    return index(args);
   }
   return Fail(ScriptError::NeedFunctionOrObject);
 }

@@ -30,6 +30,10 @@ bool IsStrictBinary(int code) {
   return (code >= ecAdd && code <= ecIntDiv) || (code >= ecShl && code <= ecUShr) ||
          (code >= ecBitAnd && code <= ecBitOr);
 }
+// Operators on the integers of their operands: integer division, %, shifts, bitwise.
+bool IsIntegerOperator(int code) {
+  return code == ecMod || code == ecIntDiv || (code >= ecShl && code <= ecUShr) || (code >= ecBitAnd && code <= ecBitOr);
+}
 bool IsShortCircuit(int code) { return code == ecOr || code == ecAnd; }
 // The operators whose left-leaning chains EvalChain walks without recursion.
 bool IsChainLink(int code) {
@@ -59,14 +63,32 @@ bool CompareNumbers(int code, double a, double b) {
   }
 }
 
+// The most bytes that appending v to a text adds: a string's length, a number's longest
+// text; 0 for other kinds, which the operator rules turn into a new text of their own.
+size_t TextBytesAtMost(const Value& v) {
+  switch (v.raw_type()) {
+    case vtString: return v.text().size();
+    case vtInteger: return 11;  // -2147483648
+    case vtDouble: return 32;
+    default: return 0;
+  }
+}
+
 // l + r with a string l and a string or number r: r's text is appended to l's own buffer
 // when l holds the only count (the running result of "a" + b + "c" ...), else to a copy, so
-// a chain of n pieces costs its length once, not n copies. False (nothing done) for other
-// kinds, which the operator rules handle. Out of line, so that the operators on numbers,
-// which only test l's kind, keep a small frame.
-[[gnu::noinline]] bool AppendOperand(Value& l, const Value& r) {
+// a chain of n pieces costs its length once, not n copies. With `room_after` (the bytes
+// still to come, see EvalBinaryNode) the buffer gets room for them too. False (nothing
+// done) for other kinds, which the operator rules handle. Out of line, so that the
+// operators on numbers, which only test l's kind, keep a small frame.
+[[gnu::noinline]] bool AppendOperand(Value& l, const Value& r, size_t room_after = 0) {
   if (l.raw_type() != vtString) return false;
-  switch (r.raw_type()) {
+  const TJValueType rt = r.raw_type();
+  if (rt != vtString && rt != vtInteger && rt != vtDouble) return false;
+  if (room_after) {
+    const size_t room = l.text().size() + TextBytesAtMost(r) + room_after;
+    if (room <= kMaxStringBytes) l.ReserveText(room);
+  }
+  switch (rt) {
     case vtString: l.AppendText(r.text()); return true;
     case vtInteger: {
       char digits[16];
@@ -74,8 +96,7 @@ bool CompareNumbers(int code, double a, double b) {
       l.AppendText(std::string_view(digits, static_cast<size_t>(done.ptr - digits)));
       return true;
     }
-    case vtDouble: l.AppendText(DoubleToScriptText(r.dbl())); return true;
-    default: return false;
+    default: l.AppendText(DoubleToScriptText(r.dbl())); return true;
   }
 }
 
@@ -94,7 +115,7 @@ Value TJEngine::Evaluate(const TJExpr* e, unsigned flags) {
       return EvalBinaryNode(e);
     case ecOrAll: case ecAndAll: case ecLess: case ecGreater: case ecLessEq: case ecGreaterEq:
     case ecEq: case ecNe: case ecStrictEq: case ecStrictNe:
-      return EvalCompareNode(e);
+      return EvalBinaryNode(e);
     case ecCall: return EvalCallNode(e);
     case ecAssign: return EvalAssign(e, flags);
     case ecMethodCall: return CallMethod(e);
@@ -174,34 +195,47 @@ Value TJEngine::EvalOther(const TJExpr* e, unsigned flags) {
 // Binary, relational and equality operators: the right operand is evaluated first. An
 // operand that is a name is read without the dispatcher, and a literal right operand is
 // used where it lies (literal nodes are never written), so n - 1 copies no constant.
-// With `short_spine` the node's left spine is known to be short: the spine of a left operand
-// that is itself a binary node is shorter than its parent's, so that operand is evaluated
-// here directly, without the walk down its spine (which, at every node of a chain, would
-// cost the chain's length once more).
-Value TJEngine::EvalBinaryNode(const TJExpr* e, bool short_spine) {
+// `below_link` is 0 for a node that heads its chain, else 1 + `room_after`, for the left
+// operand of a link:
+// - its left spine is then known to be short: the spine of a left operand that is itself a
+//   binary node is shorter than its parent's, so that operand is evaluated here directly,
+//   without the walk down its spine (which, at every node of a chain, would cost the
+//   chain's length once more);
+// - `room_after` is at least the bytes that the + links above append to its result when
+//   that is a text: their right operands are evaluated before this node, so the text that
+//   the bottom of a chain first copies gets a cell with room for the whole chain, and a
+//   line built from n pieces costs one allocation.
+// One parameter carries both, so that the nodes of arithmetic pay for one argument only.
+Value TJEngine::EvalBinaryNode(const TJExpr* e, size_t below_link) {
   GuardStack();
-  if (!short_spine && IsChainLink(e->Left->Code) && IsLongChain(e)) return EvalChain(e);
+  if (!below_link && IsChainLink(e->Left->Code) && IsLongChain(e)) return EvalChain(e);
   auto operand = [this](const TJExpr* x) { return x && x->Code == ecIdentifier ? ReadVariable(x) : Evaluate(x); };
-  auto left = [this, &operand](const TJExpr* x) {
+  // The left operand, given the right one (whose text a + link appends after it).
+  auto left = [this, &operand, e, below_link](const TJExpr* x, const Value& r) {
     if (!IsChainLink(x->Code) || IsShortCircuit(x->Code)) return operand(x);
-    return EvalBinaryNode(x, true);
+    const size_t room_after = below_link ? below_link - 1 : 0;
+    return EvalBinaryNode(x, 1 + (e->Code == ecAdd ? room_after + TextBytesAtMost(r) : 0));
+  };
+  auto append = [below_link](Value& l, const Value& r) {
+    return l.raw_type() == vtString && AppendOperand(l, r, below_link ? below_link - 1 : 0);
   };
   if (e->Right && e->Right->Code == ecConstant) {
-    Value l = left(e->Left);
+    const Value& r = *e->Right->Value;
+    Value l = left(e->Left, r);
     if (failing_) return l;
-    if (e->Code == ecAdd && l.raw_type() == vtString && AppendOperand(l, *e->Right->Value)) return l;
-    return ApplyBinary(e->Code, l, *e->Right->Value);
+    if (e->Code == ecAdd && append(l, r)) return l;
+    return ApplyBinary(e->Code, l, r);
   }
   Value r = operand(e->Right);
   if (failing_) return r;
-  Value l = left(e->Left);
+  Value l = left(e->Left, r);
   if (failing_) return l;
-  if (e->Code == ecAdd && l.raw_type() == vtString && AppendOperand(l, r)) return l;
+  if (e->Code == ecAdd && append(l, r)) return l;
   return ApplyBinary(e->Code, l, r);
 }
 
-// +, -, * and the relational operators on two numbers are computed here; every other
-// operator or kind goes to EvalBinary or EvalCompare.
+// +, -, * and the relational operators on two numbers are computed here, and so are the
+// integer operators; every other operator or kind goes to EvalBinary or EvalCompare.
 Value TJEngine::ApplyBinary(int code, const Value& l, const Value& r) {
   if (IsNumber(l.raw_type()) && IsNumber(r.raw_type())) {
     double a = NumberOf(l), b = NumberOf(r);
@@ -213,11 +247,12 @@ Value TJEngine::ApplyBinary(int code, const Value& l, const Value& r) {
         return Value::Bool(CompareNumbers(code, a, b));
       default: break;
     }
+    if (IsIntegerOperator(code))
+      return IntegerOperator(code, l.raw_type() == vtInteger ? l.integer() : ValueToInteger(l),
+                             r.raw_type() == vtInteger ? r.integer() : ValueToInteger(r));
   }
   return IsStrictBinary(code) ? EvalBinary(code, l, r) : EvalCompare(code, l, r);
 }
-
-Value TJEngine::EvalCompareNode(const TJExpr* e) { return EvalBinaryNode(e); }
 
 Value TJEngine::EvalCompare(int code, const Value& l, const Value& r) {
   if (code >= ecLess && code <= ecNe && IsNumber(l.raw_type()) && IsNumber(r.raw_type()))

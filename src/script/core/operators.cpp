@@ -45,27 +45,6 @@ Value Arithmetic(int code, const Value& l, const Value& r) {
   }
 }
 
-Value IntegerOp(int code, int32_t a, int32_t b) {
-  uint32_t ua = static_cast<uint32_t>(a), count = static_cast<uint32_t>(b) & 31u;
-  switch (code) {
-    case opIntDiv:
-      if (b == 0) return a == 0 ? Value::NaN() : Value::Infinity(a < 0);
-      if (b == -1) return Value::Integer(WrapNeg(a));
-      return Value::Integer(a / b);
-    case opMod:
-      if (b == 0) return Value::NaN();
-      if (b == -1) return Value::Integer(0);
-      return Value::Integer(a % b);
-    case opShl: return Value::Integer(static_cast<int32_t>(ua << count));
-    case opShr: return Value::Integer(a >> count);
-    case opUShr: return Value::Integer(static_cast<int32_t>(ua >> count));
-    case opBitAnd: return Value::Integer(a & b);
-    case opBitXor: return Value::Integer(a ^ b);
-    case opBitOr: return Value::Integer(a | b);
-    default: return Value();
-  }
-}
-
 // The relational rule; code is one of < > <= >=.
 bool Relational(int code, const Value& l, const Value& r) {
   TJValueType lt = l.type(), rt = r.type();
@@ -98,6 +77,27 @@ bool Relational(int code, const Value& l, const Value& r) {
 }
 
 }  // namespace
+
+Value IntegerOperator(int code, int32_t a, int32_t b) {
+  uint32_t ua = static_cast<uint32_t>(a), count = static_cast<uint32_t>(b) & 31u;
+  switch (code) {
+    case opIntDiv:
+      if (b == 0) return a == 0 ? Value::NaN() : Value::Infinity(a < 0);
+      if (b == -1) return Value::Integer(WrapNeg(a));
+      return Value::Integer(a / b);
+    case opMod:
+      if (b == 0) return Value::NaN();
+      if (b == -1) return Value::Integer(0);
+      return Value::Integer(a % b);
+    case opShl: return Value::Integer(static_cast<int32_t>(ua << count));
+    case opShr: return Value::Integer(a >> count);
+    case opUShr: return Value::Integer(static_cast<int32_t>(ua >> count));
+    case opBitAnd: return Value::Integer(a & b);
+    case opBitXor: return Value::Integer(a ^ b);
+    case opBitOr: return Value::Integer(a | b);
+    default: return Value();
+  }
+}
 
 void EvalUnaryOperator(int code, const Value& operand, Value& result) {
   result = Value();
@@ -145,7 +145,7 @@ void EvalBinaryOperator(int code, const Value& left, const Value& right, Value& 
     case opUShr:
     case opBitAnd:
     case opBitXor:
-    case opBitOr: result = IntegerOp(code, ValueToInteger(left), ValueToInteger(right)); return;
+    case opBitOr: result = IntegerOperator(code, ValueToInteger(left), ValueToInteger(right)); return;
     default: return;
   }
 }

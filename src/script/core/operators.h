@@ -26,6 +26,8 @@ void EvalUnaryOperator(int code, const Value& operand, Value& result);
 void EvalBinaryOperator(int code, const Value& left, const Value& right, Value& result);
 void EvalAssignOperator(int code, const Value& left, const Value& right, Value& result);
 void EvalCompareOperator(int code, const Value& left, const Value& right, Value& result);
+// The integer operators (integer division, %, shifts, bitwise) on operands already made integers.
+Value IntegerOperator(int code, int32_t a, int32_t b);
 bool StrictEquals(const Value& left, const Value& right);
 bool LooseEquals(const Value& left, const Value& right);
 

@@ -350,6 +350,18 @@ void StrRef::Append(std::string_view more) {
   if (!in_place) *this = Adopt(s);
 }
 
+void StrRef::Reserve(size_t cap) {
+  if (s_ && s_->refs == 1 && s_->cap >= cap) return;
+  Str* s = MakeCell(view(), std::max(cap, size()));
+  if (s_) {
+    s->nchars = s_->nchars;
+    s->lone_tail = s_->lone_tail;
+    s->seek_char = s_->seek_char;
+    s->seek_byte = s_->seek_byte;
+  }
+  *this = Adopt(s);
+}
+
 StrRef Concat(std::string_view a, std::string_view b) {
   size_t n = a.size() + b.size();
   if (n == 0) return StrRef();

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,19 @@ struct Str : RcHeader {
   std::vector<uint32_t>* marks = nullptr;
   char* data() { return reinterpret_cast<char*>(this + 1); }
   const char* data() const { return reinterpret_cast<const char*>(this + 1); }
+  // Appends in place to a cell that one handle holds, with room, whose characters are not
+  // counted yet (the common running result of a chain of +): no allocation and no count.
+  // False (nothing done) for any other cell, which StrRef::Append handles.
+  bool AppendUncounted(std::string_view more) {
+    if (refs != 1 || nchars >= 0 || marks || more.size() > cap - len) return false;
+    if (!more.empty()) std::memcpy(data() + len, more.data(), more.size());
+    len += static_cast<uint32_t>(more.size());
+    data()[len] = '\0';
+    lone_tail = false;
+    hash_valid = false;
+    seek_char = seek_byte = 0;
+    return true;
+  }
   static Str* Allocate(size_t cap);
   // The cell with room for `cap` bytes (at least its length), its text kept; a large cell
   // grows and shrinks where it stands, its bytes neither copied nor touched. Only for a cell that no handle
@@ -95,6 +109,9 @@ public:
 
   // Appends in place when this handle is the only owner, else copies; grows geometrically.
   void Append(std::string_view more);
+  // Makes this handle the only owner of a cell with room for `cap` bytes, the text kept, so
+  // that appends up to that length neither copy nor allocate.
+  void Reserve(size_t cap);
   // Replaces the text in place when this handle is the only owner and the cell is large
   // enough, else takes a new cell with room to spare: a text replaced again and again (a
   // line buffer that nobody else holds) costs no allocation.

@@ -66,7 +66,7 @@ EventRep* Value::event() const { return t_ == vtEvent ? static_cast<EventRep*>(u
 const RegExpRep* Value::regexp() const { return t_ == vtRegExp ? static_cast<RegExpRep*>(u_.rc) : nullptr; }
 std::string_view Value::regexp_flags() const { return t_ == vtRegExp ? std::string_view(static_cast<RegExpRep*>(u_.rc)->flags) : std::string_view(); }
 
-bool Value::AppendText(std::string_view more) {
+bool Value::AppendTextSlow(std::string_view more) {
   if (t_ != vtString) return false;
   StrRef s = StrRef::Adopt(static_cast<Str*>(u_.rc));
   u_.rc = nullptr;
@@ -78,6 +78,18 @@ bool Value::AppendText(std::string_view more) {
   }
   u_.rc = s.Release();
   return true;
+}
+
+void Value::GrowText(size_t cap) {
+  StrRef s = StrRef::Adopt(static_cast<Str*>(u_.rc));
+  u_.rc = nullptr;
+  try {
+    s.Reserve(cap);
+  } catch (...) {
+    u_.rc = s.Release();
+    throw;
+  }
+  u_.rc = s.Release();
 }
 
 // ---- kind tests ----

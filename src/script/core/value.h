@@ -170,7 +170,16 @@ public:
 
   // Appends to a string value, in place when this value holds the only count (s += x
   // on a variable then costs the appended bytes, not a copy). False for other kinds.
-  bool AppendText(std::string_view more);
+  bool AppendText(std::string_view more) {
+    if (t_ == vtString && u_.rc && static_cast<Str*>(u_.rc)->AppendUncounted(more)) return true;
+    return AppendTextSlow(more);
+  }
+  // Gives a string value a cell of its own with room for `cap` bytes (see StrRef::Reserve).
+  void ReserveText(size_t cap) {
+    if (t_ != vtString) return;
+    const auto* s = static_cast<const Str*>(u_.rc);
+    if (!s || s->refs != 1 || s->cap < cap) GrowText(cap);
+  }
 
 private:
   // A value of a counted kind holding one more count on `rc`; nil gives undefined.
@@ -189,6 +198,8 @@ private:
   void Retain() { if (Counted()) ++u_.rc->refs; }
   void Drop() { if (Counted() && --u_.rc->refs == 0) DestroyPayload(); }
   void DestroyPayload();
+  void GrowText(size_t cap);
+  bool AppendTextSlow(std::string_view more);
 
   TJValueType t_ = vtUndefined;
   bool neg_ = false;

@@ -27,5 +27,11 @@ inline size_t skip_ascii_words(std::string_view s, size_t from) {
   }
   return from;
 }
+// Whether `s` holds any CP932 lead byte.
+inline bool has_cp932_lead(std::string_view s) {
+  for (size_t k = skip_ascii_words(s, 0); k < s.size(); ++k)
+    if (is_cp932_lead(static_cast<unsigned char>(s[k]))) return true;
+  return false;
+}
 
 }  // namespace kestrin

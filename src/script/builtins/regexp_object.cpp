@@ -333,10 +333,7 @@ StrRef TJRegExp::Replace(const StrRef& input, const Replacer& replacer) {
 
 StrRef TJRegExp::ReplaceByTemplate(const StrRef& input, std::string_view tmpl) {
   // The template's own text and the subject's pieces are all its replacement holds.
-  const auto rest = tmpl.substr(skip_ascii_words(tmpl, 0));
-  const bool single_byte =
-      std::none_of(rest.begin(), rest.end(), [](char c) { return IsLeadByte(static_cast<unsigned char>(c)); });
-  return ReplaceWith(regex_, input, single_byte,
+  return ReplaceWith(regex_, input, !has_cp932_lead(tmpl),
                      [tmpl](TRegex& match, std::string& out) { match.AppendSubstitute(tmpl, out); });
 }
 

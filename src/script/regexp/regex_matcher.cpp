@@ -625,13 +625,6 @@ SearchOutcome SearchFrom(const RegexProgram& p, std::string_view subject, uint32
   }
 }
 
-// Whether a subject holds any lead byte; without one, script mode matches byte by byte.
-bool HasLeadByte(std::string_view s) {
-  for (size_t k = skip_ascii_words(s, 0); k < s.size(); ++k)
-    if (is_cp932_lead(static_cast<unsigned char>(s[k]))) return true;
-  return false;
-}
-
 void MarkCharStarts(std::string_view s, std::vector<uint64_t>& bits) {
   bits.assign(s.size() / 64 + 1, 0);
   for (size_t p = 0; p < s.size();) {
@@ -674,7 +667,7 @@ SearchOutcome RegexSearch(const RegexProgram& p, std::string_view subject, size_
   if (!p.required.text.empty() && p.required.Find(s, subject.size(), start) == std::string_view::npos)
     return SearchOutcome::NoMatch;
   if (p.settings.script_mode && !st.subject_scanned) {
-    st.subject_has_lead = HasLeadByte(subject);
+    st.subject_has_lead = has_cp932_lead(subject);  // without one, script mode matches byte by byte
     if (st.subject_has_lead) MarkCharStarts(subject, st.char_starts);
     st.subject_scanned = true;
   }

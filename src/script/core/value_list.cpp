@@ -114,12 +114,6 @@ void TJValueList::Insert(int32_t index, const Value& v) {
   items_.insert(static_cast<size_t>(index), v);
 }
 
-void TJValueList::Put(int32_t index, const Value& v) {
-  CheckIndex(index, GetCount());
-  Value next = v;  // counted before the old value goes
-  items_[static_cast<size_t>(index)].Swap(next);
-}
-
 void TJValueList::Delete(int32_t index) {
   CheckIndex(index, GetCount());
   items_.erase(static_cast<size_t>(index));

@@ -80,7 +80,8 @@ public:
   int32_t AddObject(ConvertibleObject* obj, bool inc_ref) { return Add(Value::Object(obj), inc_ref); }
   // Index errors raise the script error "EIndexError".
   void Insert(int32_t index, const Value& v);
-  void Put(int32_t index, const Value& v);
+  // The copy is counted before the old value goes.
+  void Put(int32_t index, const Value& v) { Put(index, Value(v)); }
   // The same taking the value; the old one is released when `v` goes, after the store.
   void Put(int32_t index, Value&& v) {
     if (static_cast<uint32_t>(index) >= items_.size()) CheckIndex(index, GetCount());

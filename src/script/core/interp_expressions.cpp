@@ -368,7 +368,7 @@ bool TJEngine::AppendInPlace(const TJExpr* target, const TJExpr* operand, Value&
     return true;
   }
   if (slot && IsNumber(slot->raw_type()) && IsNumber(rt)) {  // a running sum: n = n + x
-    *slot = Value::Double(NumberOf(*slot) + NumberOf(r));
+    *slot = ApplyBinary(ecAdd, *slot, r);
     result = *slot;
     return true;
   }

@@ -73,12 +73,11 @@ inline bool left_out(const AngleScan& scan, size_t at) {
   return (scan.mask && scan.mask[at] != 0) || (scan.levels && scan.levels[at] == 0);
 }
 
-// The pixels whose bin or fraction does not fit a word, which the lanes of a run that keeps
-// its bins list aside. The lanes share one count of them: past `most` all together, the lane
-// that finds one more lists no more and says so (whichever lane it is, the run keeps nothing
-// then).
+// The pixels whose bin or fraction does not fit a word, which a build lists aside lane by
+// lane. The lanes share one allowance of them: past `most` all together, the lane that finds
+// one more lists no more and says so, and the build keeps nothing.
 struct EscapeAllowance {
-  std::atomic<size_t> used{0};
+  size_t used = 0;
   size_t most = 0;
 };
 
@@ -87,17 +86,16 @@ struct LaneEscapes {
   EscapeAllowance* allowance;
   bool overflowed = false;
   [[gnu::noinline]] void add(int32_t bin, double fraction) {
-    if (allowance->used.fetch_add(1, std::memory_order_relaxed) < allowance->most)
+    if (allowance->used++ < allowance->most)
       list->push_back({bin, fraction});
     else
       overflowed = true;
   }
 };
 
-// Writes a lane's pixels into the cache's words while the run that keeps them computes
-// their bins: a pixel left out by the bin range or the region, or one kept with its bin and
-// split fraction. A plain value, which a row's loop copies so that its fields stay in
-// registers beside the stores to the words.
+// Writes a lane's pixels into the words of a build: a pixel left out by the bin range or the
+// region, or one kept with its bin and split fraction. A plain value, which a row's loop
+// copies so that its fields stay in registers beside the stores to the words.
 class LaneEncoder {
 public:
   LaneEncoder(BinWordFormat format, uint8_t* words, LaneEscapes& escapes)
